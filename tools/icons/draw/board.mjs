@@ -1,0 +1,4 @@
+// board pictures (being drawn).
+export function boardPictures() {
+  return {};
+}

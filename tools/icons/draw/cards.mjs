@@ -1,0 +1,4 @@
+// cards pictures (being drawn).
+export function cardPictures() {
+  return {};
+}
