@@ -34,7 +34,7 @@ export const factions = {
 
 // Rarity frame colours by rarity value (COMMON 0 .. LEGENDARY 3).
 export const rarities = {
-  0: { name: 'common', color: '#9AA1AE' },
+  0: { name: 'common', color: '#8C93A1' },
   1: { name: 'rare', color: '#3E8EF0' },
   2: { name: 'epic', color: '#A455F2' },
   3: { name: 'legendary', color: '#F6C343' },
