@@ -23,7 +23,9 @@ export class Doc {
   // Linear gradient from (x1,y1) to (x2,y2) in bounding-box fractions; stops as [offset, colour, opacity?].
   lin(stops, x1 = 0, y1 = 0, x2 = 0, y2 = 1) {
     const id = this.id();
-    this.defs.push(`<linearGradient id="${id}" x1="${num(x1)}" y1="${num(y1)}" x2="${num(x2)}" y2="${num(y2)}">${stopsXml(stops)}</linearGradient>`);
+    // Percentages: the game's rasteriser reads plain numbers here as user units, not fractions.
+    const pc = (v) => `${num(v * 100)}%`;
+    this.defs.push(`<linearGradient id="${id}" x1="${pc(x1)}" y1="${pc(y1)}" x2="${pc(x2)}" y2="${pc(y2)}">${stopsXml(stops)}</linearGradient>`);
     return `url(#${id})`;
   }
   // Linear gradient in user space (absolute coordinates).

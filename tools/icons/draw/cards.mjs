@@ -29,7 +29,7 @@ function cardIcon(f, n) {
   const isBuilding = n === 14;
   const rank = n <= 11 ? n / 11 : 0.6;
   const glowCol = isSpell ? lighten(P.spell, 0.35) : isBuilding ? lighten(P.stone, 0.5) : lighten(base, 0.6);
-  d.add(circle(128, 128, 124, { fill: d.radU([[0, glowCol, 0.55 + 0.35 * rank], [0.7, glowCol, 0.25 + 0.25 * rank], [1, glowCol, 0]], 128, 128, 124) }));
+  d.add(circle(128, 128, 124, { fill: d.radU([[0, glowCol, 0.4 + 0.3 * rank], [0.7, glowCol, 0.2 + 0.2 * rank], [1, glowCol, 0]], 128, 128, 124) }));
   const rimCol = isSpell ? P.spell : isBuilding ? lighten(P.stone, 0.2) : lighten(base, 0.35);
   d.add(circle(128, 128, 104, { fill: 'none', stroke: rimCol, 'stroke-width': 5, 'stroke-opacity': 0.55 }));
   const icon = gameIcon(cardIcons[f][n]);
@@ -41,8 +41,8 @@ function cardIcon(f, n) {
 function background(f, k) {
   const d = new Doc(CARD_W, CARD_H, `b${f}_${k}_`);
   const base = factions[f].color;
-  const top = lighten(base, 0.28);
-  const bottom = darken(base, 0.3);
+  const top = lighten(base, 0.1);
+  const bottom = darken(base, 0.4);
   const full = rrectD(0, 0, CARD_W, CARD_H, CARD_R);
   d.add(p(full, { fill: d.lin([[0, top], [1, bottom]]) }));
   const cx = 150;
@@ -56,7 +56,7 @@ function background(f, k) {
       const pts = [[cx, cy], [cx + R * Math.cos(a0), cy + R * Math.sin(a0)], [cx + R * Math.cos(a1), cy + R * Math.sin(a1)]];
       d.add(p(polyD(pts), { fill: '#FFFFFF', 'fill-opacity': 0.07 }));
     }
-    d.add(circle(cx, cy, 150, { fill: d.radU([[0, lighten(base, 0.7), 0.75], [1, lighten(base, 0.7), 0]], cx, cy, 150) }));
+    d.add(circle(cx, cy, 150, { fill: d.radU([[0, lighten(base, 0.6), 0.55], [1, lighten(base, 0.6), 0]], cx, cy, 150) }));
   } else if (k === 1 || k === 2) {
     // Magic: a purple glow, a rune circle and sparkles.
     const glow = k === 1 ? mix(P.spell, P.damage, 0.25) : mix(P.spell, '#6FE3FF', 0.3);
