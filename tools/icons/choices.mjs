@@ -7,7 +7,7 @@
 export const cardIcons = {
   1: [ // FOLK: villagers rising to the village champion
     'farmer', 'cook', 'lucky-fisherman', 'miner', 'axe-in-stump', 'blacksmith',
-    'nun-face', 'monk-face', 'pikeman', 'strong-man', 'sun-priest', 'barbarian',
+    'nun-face', 'monk-face', 'sun-priest', 'strong-man', 'old-king', 'barbarian',
     'primitive-torch', 'healing', 'windmill',
   ],
   2: [ // GOBLIN: from the sewer rat to the warlord
@@ -17,7 +17,7 @@ export const cardIcons = {
   ],
   3: [ // HUNTER: rogues, bowmen and hooded killers
     'hood', 'bandit', 'rogue', 'bowman', 'archer', 'woman-elf-face',
-    'ninja-mask', 'spy', 'lynx-head', 'hooded-figure', 'hooded-assassin', 'cloaked-figure-on-horseback',
+    'ninja-mask', 'spy', 'lynx-head', 'ninja-heroic-stance', 'hooded-assassin', 'cloaked-figure-on-horseback',
     'striking-arrows', 'smoke-bomb', 'treehouse',
   ],
   4: [ // WIZARD: apprentice to archmage
