@@ -75,6 +75,10 @@ export function rrectD(x, y, w, h, r) {
   r = Math.min(r, w / 2, h / 2);
   return `M${num(x + r)} ${num(y)}H${num(x + w - r)}A${num(r)} ${num(r)} 0 0 1 ${num(x + w)} ${num(y + r)}V${num(y + h - r)}A${num(r)} ${num(r)} 0 0 1 ${num(x + w - r)} ${num(y + h)}H${num(x + r)}A${num(r)} ${num(r)} 0 0 1 ${num(x)} ${num(y + h - r)}V${num(y + r)}A${num(r)} ${num(r)} 0 0 1 ${num(x + r)} ${num(y)}Z`;
 }
+// Rounded rectangle with separate top (rt) and bottom (rb) corner radii.
+export function rrect2D(x, y, w, h, rt, rb) {
+  return `M${num(x + rt)} ${num(y)}H${num(x + w - rt)}A${num(rt)} ${num(rt)} 0 0 1 ${num(x + w)} ${num(y + rt)}V${num(y + h - rb)}A${num(rb)} ${num(rb)} 0 0 1 ${num(x + w - rb)} ${num(y + h)}H${num(x + rb)}A${num(rb)} ${num(rb)} 0 0 1 ${num(x)} ${num(y + h - rb)}V${num(y + rt)}A${num(rt)} ${num(rt)} 0 0 1 ${num(x + rt)} ${num(y)}Z`;
+}
 export function circleD(cx, cy, r) {
   return `M${num(cx - r)} ${num(cy)}A${num(r)} ${num(r)} 0 1 0 ${num(cx + r)} ${num(cy)}A${num(r)} ${num(r)} 0 1 0 ${num(cx - r)} ${num(cy)}Z`;
 }

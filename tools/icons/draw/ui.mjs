@@ -1,7 +1,7 @@
 // UI pictures: symbols (star, coin, clock...), nine-slice panels and buttons, backdrops, packs.
 
 import { palette as P, lighten, darken, mix } from '../palette.mjs';
-import { Doc, g, p, circle, ellipse, rect, rrectD, circleD, polyD, starPts, ngonPts, gearD, recolor, outlineOf, place } from '../svglib.mjs';
+import { Doc, g, p, circle, ellipse, rect, rrectD, rrect2D, circleD, polyD, starPts, ngonPts, gearD, recolor, outlineOf, place } from '../svglib.mjs';
 import { factions } from '../palette.mjs';
 import { bonusIcons } from '../choices.mjs';
 import { gameIcon, emoji } from './sources.mjs';
@@ -418,15 +418,16 @@ function timerBarFill() {
   return d;
 }
 
-// Nine-slice button: 3D lip at the bottom, gloss at the top; corners within 48 units.
+// Nine-slice button: 3D lip at the bottom, gloss at the top. Every curve lies within 48 units of
+// the edges, so stretching the middle never bends a corner.
 function button(top, bottom, rim) {
   const d = new Doc(256, 256);
-  d.add(p(rrectD(4, 14, 248, 238, 40), { fill: '#000000', 'fill-opacity': 0.25 }));
-  d.add(p(rrectD(4, 4, 248, 240, 40), { fill: P.ink }));
-  d.add(p(rrectD(8, 8, 240, 232, 36), { fill: darken(bottom, 0.3) }));
-  d.add(p(rrectD(8, 8, 240, 220, 36), { fill: rim }));
-  d.add(p(rrectD(13, 13, 230, 210, 31), { fill: d.lin([[0, top], [1, bottom]]) }));
-  d.add(p(rrectD(24, 18, 208, 40, 20), { fill: '#FFFFFF', 'fill-opacity': 0.28 }));
+  d.add(p(rrectD(4, 14, 248, 238, 36), { fill: '#000000', 'fill-opacity': 0.25 }));
+  d.add(p(rrectD(4, 4, 248, 240, 36), { fill: P.ink }));
+  d.add(p(rrectD(8, 8, 240, 234, 32), { fill: darken(bottom, 0.3) }));
+  d.add(p(rrect2D(8, 8, 240, 222, 32, 22), { fill: rim }));
+  d.add(p(rrect2D(13, 13, 230, 210, 27, 15), { fill: d.lin([[0, top], [1, bottom]]) }));
+  d.add(p(rrectD(24, 18, 208, 28, 14), { fill: '#FFFFFF', 'fill-opacity': 0.28 }));
   return d;
 }
 
