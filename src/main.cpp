@@ -1,0 +1,209 @@
+// The program: reads the options, sets up the data folder, log, store, audio and engine, and
+// runs the first scene - in a window for players, or headless for tests, scripts and screenshots.
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/Application.h"
+#include "platform/Audio.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/PrefsStore.h"
+#include "platform/Random.h"
+#include "platform/SceneManager.h"
+#include "platform/ScriptDriver.h"
+#include "platform/Time.h"
+
+namespace {
+
+const char* USAGE =
+    "Usage: ninefold [options]\n"
+    "  --headless            no window, no sound, a simulated clock as fast as the CPU allows\n"
+    "  --data-dir DIR        where the saved game lives (default: the per-user data folder)\n"
+    "  --scene NAME          the first scene (default: Splash)\n"
+    "  --size WxH            window or screen size in pixels (default 540x1200, headless 1080x2400)\n"
+    "  --seed N              seed for the random generator (a replayable run)\n"
+    "  --seconds S           stop after S seconds of game time\n"
+    "  --frames N            stop after N frames\n"
+    "  --fps N               frame rate cap (default 60)\n"
+    "  --screenshot FILE     write the last frame as a PNG\n"
+    "  --script FILE         drive the game with a script (see docs/script-driver.md)\n"
+    "  --dev                 turn the developer keys on\n"
+    "  --help                this text\n";
+
+struct Options {
+  bool headless = false;
+  std::string dataDir;
+  std::string scene = "Splash";
+  int width = 0, height = 0;
+  bool seeded = false;
+  uint64_t seed = 0;
+  double seconds = -1;
+  long frames = -1;
+  int fps = 60;
+  std::string screenshot;
+  std::string script;
+  bool dev = false;
+};
+
+int usage(const std::string& problem) {
+  if (!problem.empty()) std::fprintf(stderr, "ninefold: %s\n", problem.c_str());
+  std::fputs(USAGE, stderr);
+  return 2;
+}
+
+bool parseNumber(const std::string& s, double& out) {
+  try {
+    size_t used = 0;
+    out = std::stod(s, &used);
+    return used == s.size();
+  } catch (...) {
+    return false;
+  }
+}
+
+// Returns -1 when the options are fine, else the exit code.
+int parse(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= argc) return false;
+      out = argv[++i];
+      return true;
+    };
+    std::string v;
+    double num = 0;
+    if (a == "--help" || a == "-h") {
+      std::fputs(USAGE, stdout);
+      return 0;
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--dev") {
+      o.dev = true;
+    } else if (a == "--data-dir") {
+      if (!value(o.dataDir) || o.dataDir.empty()) return usage("--data-dir needs a folder");
+    } else if (a == "--scene") {
+      if (!value(o.scene) || o.scene.empty()) return usage("--scene needs a scene name");
+    } else if (a == "--size") {
+      if (!value(v)) return usage("--size needs WxH");
+      int w = 0, h = 0;
+      char x = 0, extra = 0;
+      if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') || w < 64 ||
+          h < 64 || w > 8192 || h > 8192)
+        return usage("--size must look like 1080x2400 (64 to 8192 each)");
+      o.width = w;
+      o.height = h;
+    } else if (a == "--seed") {
+      if (!value(v) || !parseNumber(v, num) || num < 0) return usage("--seed needs a whole number");
+      o.seed = std::strtoull(v.c_str(), nullptr, 10);
+      o.seeded = true;
+    } else if (a == "--seconds") {
+      if (!value(v) || !parseNumber(v, num) || num < 0) return usage("--seconds needs a number of seconds");
+      o.seconds = num;
+    } else if (a == "--frames") {
+      if (!value(v) || !parseNumber(v, num) || num < 0 || num != static_cast<long>(num))
+        return usage("--frames needs a whole number");
+      o.frames = static_cast<long>(num);
+    } else if (a == "--fps") {
+      if (!value(v) || !parseNumber(v, num) || num < 1 || num > 1000) return usage("--fps needs 1 to 1000");
+      o.fps = static_cast<int>(num);
+    } else if (a == "--screenshot") {
+      if (!value(o.screenshot) || o.screenshot.empty()) return usage("--screenshot needs a file");
+    } else if (a == "--script") {
+      if (!value(o.script) || o.script.empty()) return usage("--script needs a file");
+    } else {
+      return usage("unknown option " + a);
+    }
+  }
+  return -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options opt;
+  if (int rc = parse(argc, argv, opt); rc >= 0) return rc;
+
+  if (opt.headless) {
+    // No display and no sound device: everything stays in memory.
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+  }
+  eng::Application::setDev(opt.dev);
+  eng::Application::setHeadless(opt.headless);
+
+  std::string dataDir = opt.dataDir.empty() ? eng::PrefsStore::DefaultDataDir() : opt.dataDir;
+  if (!dataDir.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (!eng::Log::OpenFile(dataDir + "/game.log"))
+      eng::Log::Warning("the log file could not be opened in " + dataDir);
+    eng::PrefsStore::Open(dataDir);
+  } else {
+    eng::Log::Warning("no data folder: the game will not be saved");
+  }
+
+  uint64_t seed = opt.seeded ? opt.seed
+                             : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  eng::Random::InitState(seed);
+  eng::Log::Info("random seed " + std::to_string(seed));
+
+  eng::EngineConfig cfg;
+  cfg.headless = opt.headless;
+  cfg.width = opt.width ? opt.width : (opt.headless ? 1080 : 540);
+  cfg.height = opt.height ? opt.height : (opt.headless ? 2400 : 1200);
+  cfg.targetFrameRate = opt.fps;
+  int exitCode = 0;
+  {
+    eng::Engine engine(cfg);
+    if (!engine.ok()) {
+      std::fprintf(stderr, "ninefold: the engine could not start (see the log)\n");
+      return 1;
+    }
+    eng::Audio::Init(opt.headless ? eng::Audio::Output::Silent : eng::Audio::Output::Device);
+    if (!eng::SceneManager::LoadSceneNow(opt.scene)) {
+      std::fprintf(stderr, "ninefold: scene %s could not be loaded (see the log)\n", opt.scene.c_str());
+      eng::Audio::Shutdown();
+      return 1;
+    }
+
+    eng::ScriptDriver driver;
+    bool scripted = !opt.script.empty();
+    if (scripted && !driver.load(opt.script)) {
+      std::fprintf(stderr, "ninefold: %s\n", driver.failure().c_str());
+      eng::Audio::Shutdown();
+      return 1;
+    }
+    bool limited = opt.frames >= 0 || opt.seconds >= 0;
+    if (opt.headless && !scripted && !limited) opt.seconds = 3;  // a headless run always ends
+    long frame = 0;
+    auto done = [&] {
+      if (engine.quitRequested()) return true;
+      if (scripted && (driver.failed() || (driver.finished() && !limited))) return true;
+      if (opt.frames >= 0 && frame >= opt.frames) return true;
+      if (opt.seconds >= 0 && eng::Time::time() + 1e-9 >= opt.seconds) return true;
+      return false;
+    };
+    while (!done()) {
+      if (scripted) driver.beforeFrame(engine);
+      if (scripted && driver.failed()) break;
+      // Headless runs draw only the frame that is photographed.
+      engine.Frame(!opt.headless);
+      ++frame;
+      if (scripted && driver.finished() && !limited && !driver.failed()) break;
+    }
+    if (scripted && driver.failed()) {
+      std::fprintf(stderr, "ninefold: %s\n", driver.failure().c_str());
+      exitCode = 1;
+    }
+    if (!opt.screenshot.empty() && !engine.screenshot(opt.screenshot)) exitCode = 1;
+    eng::Audio::Shutdown();
+  }
+  eng::PrefsStore::Close();
+  eng::Log::CloseFile();
+  return exitCode;
+}

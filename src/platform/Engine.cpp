@@ -1,0 +1,378 @@
+// The main loop and the engine's object bookkeeping.
+#include "platform/Engine.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <stdexcept>
+#include <thread>
+
+#include "platform/Component.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/EventSystem.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Renderer.h"
+#include "platform/Resources.h"
+#include "platform/SceneManager.h"
+#include "platform/Time.h"
+#include "platform/Tweener.h"
+
+namespace eng {
+namespace {
+Engine* g_instance = nullptr;
+}
+
+double Time::realtimeSinceStartup() {
+  return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+Engine* Engine::Instance() { return g_instance; }
+Engine& Engine::Get() {
+  if (!g_instance) throw std::runtime_error("no engine is running");
+  return *g_instance;
+}
+
+Engine::Engine(const EngineConfig& config)
+    : config_(config), width_(config.width), height_(config.height), targetFrameRate_(config.targetFrameRate) {
+  if (g_instance) throw std::runtime_error("only one engine may run at a time");
+  g_instance = this;
+  Time::time_ = 0;
+  Time::deltaTime_ = 0;
+  Time::frameCount_ = 0;
+  Time::fixedSteps_ = 0;
+  Input::Reset();
+
+  Uint32 flags = SDL_INIT_EVENTS | SDL_INIT_TIMER;
+  if (config.video && !config.headless) flags |= SDL_INIT_VIDEO;
+  if (SDL_Init(flags) != 0) {
+    Log::Error(std::string("SDL could not start: ") + SDL_GetError());
+    return;
+  }
+  if (config.video) {
+    if (config.headless) {
+      renderer_ = Renderer::CreateSoftware(width_, height_);
+    } else {
+      SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+      window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_,
+                                 height_, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+      if (!window_) {
+        Log::Error(std::string("the window could not be opened: ") + SDL_GetError());
+        return;
+      }
+      renderer_ = Renderer::CreateForWindow(window_);
+    }
+    if (!renderer_) return;
+  }
+  sceneRoot_ = makeRoot("Canvas");
+  persistentRoot_ = makeRoot("DontDestroyOnLoad");
+  ok_ = true;
+}
+
+Engine::~Engine() {
+  Tweener::Clear();
+  SceneManager::Reset();
+  EventSystem::Reset();
+  if (sceneRoot_) sceneRoot_->destroyNow();
+  if (persistentRoot_) persistentRoot_->destroyNow();
+  sceneRoot_.reset();
+  persistentRoot_.reset();
+  retiredRoots_.clear();
+  Resources::ClearCaches();
+  renderer_.reset();
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+  g_instance = nullptr;
+}
+
+std::shared_ptr<GameObject> Engine::makeRoot(const std::string& name) const {
+  auto root = std::make_shared<GameObject>(name);
+  layoutRoot(root.get());
+  return root;
+}
+
+float Engine::canvasScale() const {
+  return std::min(width_ / REFERENCE_WIDTH, height_ / REFERENCE_HEIGHT);
+}
+
+void Engine::layoutRoot(GameObject* root) const {
+  // The root canvas covers the window; its children are laid out in reference units.
+  float s = canvasScale();
+  Transform& t = root->transform();
+  t.anchorMin = t.anchorMax = t.pivot = {0, 0};
+  t.anchoredPosition = {0, 0};
+  t.sizeDelta = {width_ / s, height_ / s};
+  t.localScale = {s, s, 1};
+}
+
+void Engine::resize(int w, int h) {
+  width_ = std::max(1, w);
+  height_ = std::max(1, h);
+  layoutRoot(sceneRoot_.get());
+  layoutRoot(persistentRoot_.get());
+  if (renderer_) renderer_->resize(width_, height_);
+}
+
+void Engine::replaceSceneRoot(std::shared_ptr<GameObject> root) {
+  layoutRoot(root.get());
+  std::shared_ptr<GameObject> old = sceneRoot_;
+  sceneRoot_ = std::move(root);
+  Tweener::KillDead();
+  if (old) {
+    old->destroyNow();
+    retiredRoots_.push_back(old);  // released at the end of the frame
+  }
+}
+
+void Engine::setTargetFrameRate(int fps) { targetFrameRate_ = fps > 0 ? fps : 60; }
+
+void Engine::collect(GameObject* o, std::vector<std::weak_ptr<Component>>& out) const {
+  if (!o->activeSelf() || o->destroyed()) return;
+  for (auto& c : o->components_) out.push_back(c);
+  for (auto& ch : o->children_) collect(ch.get(), out);
+}
+
+template <class F>
+void Engine::each(const std::vector<std::weak_ptr<Component>>& list, const char* hook, F f) {
+  for (auto& w : list) {
+    auto c = w.lock();
+    if (!c || c->destroyed_ || !c->enabled_ || !c->gameObject_ || !c->gameObject_->activeInHierarchy()) continue;
+    try {
+      f(*c);
+    } catch (const std::exception& e) {
+      Log::Error(c->typeName_ + "." + hook + ": " + e.what());
+    }
+  }
+}
+
+void Engine::startPending(const std::vector<std::weak_ptr<Component>>& list) {
+  each(list, "Start", [](Component& c) {
+    if (c.started_ || !c.awoken_) return;
+    c.started_ = true;
+    c.Start();
+  });
+}
+
+void Engine::setFocus(bool focused) {
+  std::vector<std::weak_ptr<Component>> list;
+  collect(sceneRoot_.get(), list);
+  collect(persistentRoot_.get(), list);
+  each(list, "OnApplicationFocus", [focused](Component& c) { c.OnApplicationFocus(focused); });
+}
+
+void Engine::pollEvents() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        quit_ = true;
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          int w = e.window.data1, h = e.window.data2;
+          if (window_ && renderer_) renderer_->outputSize(w, h);
+          resize(w, h);
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+          setFocus(true);
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          setFocus(false);
+        }
+        break;
+      default: {
+        int w = width_, h = height_;
+        // Mouse coordinates come in window points; scale them to drawing pixels.
+        SDL_Event scaled = e;
+        if (window_ && renderer_) {
+          int ww = 0, wh = 0;
+          SDL_GetWindowSize(window_, &ww, &wh);
+          if (ww > 0 && wh > 0 && (ww != w || wh != h)) {
+            float sx = static_cast<float>(w) / ww, sy = static_cast<float>(h) / wh;
+            if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
+              scaled.button.x = static_cast<int>(e.button.x * sx);
+              scaled.button.y = static_cast<int>(e.button.y * sy);
+            } else if (e.type == SDL_MOUSEMOTION) {
+              scaled.motion.x = static_cast<int>(e.motion.x * sx);
+              scaled.motion.y = static_cast<int>(e.motion.y * sy);
+            }
+          }
+        }
+        Input::HandleEvent(scaled, h);
+        break;
+      }
+    }
+  }
+}
+
+double Engine::frameDelta() {
+  if (config_.headless) return 1.0 / targetFrameRate_;
+  double now = Time::realtimeSinceStartup();
+  if (firstFrame_) {
+    firstFrame_ = false;
+    lastCounter_ = now;
+    return 1.0 / targetFrameRate_;
+  }
+  double dt = now - lastCounter_;
+  lastCounter_ = now;
+  return std::min(dt, 0.1);  // a long stall (a dragged window) is not replayed as one huge step
+}
+
+void Engine::Frame(bool draw) {
+  double frameStart = Time::realtimeSinceStartup();
+  double dt = frameDelta();
+  Time::frameCount_ += 1;
+  Time::deltaTime_ = static_cast<float>(dt);
+  Time::time_ += dt;
+
+  Input::BeginFrame();
+  // Events queued by the window (or injected before this frame) are already in the input state.
+  pollEvents();
+
+  std::vector<std::weak_ptr<Component>> list;
+  collect(sceneRoot_.get(), list);
+  collect(persistentRoot_.get(), list);
+  startPending(list);
+
+  // Fixed steps: as many as the simulated time calls for, so that 50 happen per second whatever the
+  // frame rate. Counting from the time itself (not accumulating) keeps long runs exact.
+  int64_t due = static_cast<int64_t>(std::floor(Time::time_ * Time::FIXED_STEPS_PER_SECOND + 1e-6));
+  while (Time::fixedSteps_ < due) {
+    ++Time::fixedSteps_;
+    each(list, "FixedUpdate", [](Component& c) {
+      if (c.started_) c.FixedUpdate();
+    });
+  }
+
+  EventSystem::Process();
+
+  // Components created by the fixed steps or by input start before their first Update.
+  list.clear();
+  collect(sceneRoot_.get(), list);
+  collect(persistentRoot_.get(), list);
+  startPending(list);
+  each(list, "Update", [](Component& c) {
+    if (c.started_) c.Update();
+  });
+  each(list, "routine", [](Component& c) { c.routines_.tick(); });
+  runInvokes();
+  Tweener::Tick(static_cast<float>(dt));
+  each(list, "LateUpdate", [](Component& c) {
+    if (c.started_) c.LateUpdate();
+  });
+
+  SceneManager::Tick();
+  flushDestroyed();
+
+  if (renderer_ && (draw || !config_.headless)) renderer_->drawFrame({sceneRoot_.get(), persistentRoot_.get()});
+  if (onFrameEnd) onFrameEnd();
+
+  if (!config_.headless) {
+    // Cap the frame rate; the renderer may also wait for the display.
+    double budget = 1.0 / targetFrameRate_;
+    double spent = Time::realtimeSinceStartup() - frameStart;
+    if (spent < budget) std::this_thread::sleep_for(std::chrono::duration<double>(budget - spent));
+  }
+}
+
+void Engine::Run() {
+  while (!quit_) Frame(true);
+}
+
+void Engine::RunFrames(int frames, bool draw) {
+  for (int i = 0; i < frames && !quit_; ++i) Frame(draw);
+}
+
+void Engine::RunSeconds(double seconds, bool draw) {
+  double end = Time::time_ + seconds - 1e-9;
+  while (Time::time_ < end && !quit_) Frame(draw);
+}
+
+void Engine::scheduleInvoke(Ref<Component> target, const std::string& method, double delay) {
+  invokes_.push_back({target, target.get(), method, Time::time_ + std::max(0.0, delay)});
+}
+
+void Engine::cancelInvokes(const Component* target, const std::string& method) {
+  std::erase_if(invokes_, [&](const PendingInvoke& p) {
+    return p.raw == target && (method.empty() || p.method == method);
+  });
+}
+
+bool Engine::isInvoking(const Component* target, const std::string& method) const {
+  for (auto& p : invokes_)
+    if (p.raw == target && (method.empty() || p.method == method)) return true;
+  return false;
+}
+
+void Engine::runInvokes() {
+  std::vector<PendingInvoke> due;
+  std::erase_if(invokes_, [&](const PendingInvoke& p) {
+    if (p.due <= Time::time_ + 1e-9) {
+      due.push_back(p);
+      return true;
+    }
+    return !p.target;  // the component is gone
+  });
+  for (auto& p : due) {
+    Component* c = p.target.get();
+    if (!c || c->destroyed_) continue;
+    try {
+      if (!ComponentRegistry::Invoke(*c, p.method))
+        Log::Error("Invoke: " + c->typeName() + " has no operation " + p.method);
+    } catch (const std::exception& e) {
+      Log::Error(c->typeName() + "." + p.method + ": " + e.what());
+    }
+  }
+}
+
+void Engine::queueDestroy(GameObject* o) {
+  if (!o || o->destroyRequested_) return;
+  o->destroyRequested_ = true;
+  destroyObjects_.push_back(o->ref());
+}
+
+void Engine::queueDestroy(Component* c) {
+  if (!c || c->destroyed_) return;
+  destroyComponents_.push_back(c->ref());
+}
+
+void Engine::flushDestroyed() {
+  // Destruction may queue more (OnDestroy destroying others): loop until settled.
+  for (int guard = 0; guard < 8 && (!destroyObjects_.empty() || !destroyComponents_.empty()); ++guard) {
+    auto comps = std::move(destroyComponents_);
+    destroyComponents_.clear();
+    for (auto& r : comps) {
+      Component* c = r.get();
+      if (!c || c->destroyed_ || !c->gameObject_) continue;
+      GameObject* o = c->gameObject_;
+      if (c->enabledCalled_) {
+        c->enabledCalled_ = false;
+        c->OnDisable();
+      }
+      c->destroyed_ = true;
+      c->routines_.stopAll();
+      cancelInvokes(c);
+      c->OnDestroy();
+      std::erase_if(o->components_, [c](const std::shared_ptr<Component>& p) { return p.get() == c; });
+    }
+    auto objs = std::move(destroyObjects_);
+    destroyObjects_.clear();
+    for (auto& r : objs) {
+      GameObject* o = r.get();
+      if (!o) continue;
+      o->destroyNow();
+      if (GameObject* p = o->parent()) p->removeChild(o);
+    }
+  }
+  retiredRoots_.clear();
+}
+
+bool Engine::screenshot(const std::string& path) {
+  if (!renderer_) {
+    Log::Error("screenshot " + path + ": there is no renderer");
+    return false;
+  }
+  renderer_->drawFrame({sceneRoot_.get(), persistentRoot_.get()});
+  return renderer_->savePNG(path);
+}
+
+}  // namespace eng

@@ -1,0 +1,130 @@
+// The engine: window and renderer, the two root canvases (the active scene's and the one whose
+// objects survive scene changes), and the main loop - events, fixed steps (exactly 50 per simulated
+// second), Update, routines, delayed invokes, tweens, LateUpdate, scene loading, destruction, drawing.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/Ref.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace eng {
+
+class GameObject;
+class Component;
+class Renderer;
+
+struct EngineConfig {
+  int width = 540;
+  int height = 1200;
+  // No visible window, no audio device, a simulated clock running as fast as the CPU allows.
+  bool headless = false;
+  // Without video nothing is drawn at all (rule tests); text layout still works.
+  bool video = true;
+  int targetFrameRate = 60;
+  std::string title = "Ninefold Clash";
+};
+
+class Engine {
+ public:
+  static constexpr float REFERENCE_WIDTH = 1080;
+  static constexpr float REFERENCE_HEIGHT = 2400;
+
+  explicit Engine(const EngineConfig& config);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The running engine; there is one at a time.
+  static Engine* Instance();
+  static Engine& Get();
+
+  bool ok() const { return ok_; }
+  const EngineConfig& config() const { return config_; }
+  bool headless() const { return config_.headless; }
+
+  // One frame of the main loop. In a headless run the frame is drawn only when `draw` is set.
+  void Frame(bool draw = true);
+  // Runs frames until Quit() (or the window closes).
+  void Run();
+  void RunFrames(int frames, bool draw = false);
+  void RunSeconds(double seconds, bool draw = false);
+  void Quit() { quit_ = true; }
+  bool quitRequested() const { return quit_; }
+
+  int targetFrameRate() const { return targetFrameRate_; }
+  void setTargetFrameRate(int fps);
+
+  GameObject* sceneRoot() const { return sceneRoot_.get(); }
+  GameObject* persistentRoot() const { return persistentRoot_.get(); }
+  // Swaps in a newly built scene root; the old scene is destroyed.
+  void replaceSceneRoot(std::shared_ptr<GameObject> root);
+  std::shared_ptr<GameObject> makeRoot(const std::string& name) const;
+
+  Vec2 screenSize() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
+  int screenWidth() const { return width_; }
+  int screenHeight() const { return height_; }
+  // Reference units to window pixels.
+  float canvasScale() const;
+  void resize(int width, int height);
+
+  // Sends focus gained/lost to every component (the window does it on its own).
+  void setFocus(bool focused);
+
+  // Delayed invoke-by-name.
+  void scheduleInvoke(Ref<Component> target, const std::string& method, double delay);
+  void cancelInvokes(const Component* target, const std::string& method = "");
+  bool isInvoking(const Component* target, const std::string& method) const;
+
+  void queueDestroy(GameObject* object);
+  void queueDestroy(Component* component);
+
+  Renderer* renderer() const { return renderer_.get(); }
+  // Draws the current frame and writes it as a PNG.
+  bool screenshot(const std::string& path);
+
+  // Called at the end of every frame, after drawing (the script driver hooks in here).
+  std::function<void()> onFrameEnd;
+
+ private:
+  void layoutRoot(GameObject* root) const;
+  void collect(GameObject* o, std::vector<std::weak_ptr<Component>>& out) const;
+  void startPending(const std::vector<std::weak_ptr<Component>>& list);
+  template <class F>
+  void each(const std::vector<std::weak_ptr<Component>>& list, const char* hook, F f);
+  void pollEvents();
+  void runInvokes();
+  void flushDestroyed();
+  double frameDelta();
+
+  EngineConfig config_;
+  bool ok_ = false;
+  bool quit_ = false;
+  int width_, height_;
+  int targetFrameRate_;
+  SDL_Window* window_ = nullptr;
+  std::unique_ptr<Renderer> renderer_;
+  std::shared_ptr<GameObject> sceneRoot_;
+  std::shared_ptr<GameObject> persistentRoot_;
+  std::vector<std::shared_ptr<GameObject>> retiredRoots_;
+
+  struct PendingInvoke {
+    Ref<Component> target;
+    const Component* raw;
+    std::string method;
+    double due;
+  };
+  std::vector<PendingInvoke> invokes_;
+  std::vector<Ref<GameObject>> destroyObjects_;
+  std::vector<Ref<Component>> destroyComponents_;
+  double lastCounter_ = 0;
+  bool firstFrame_ = true;
+};
+
+}  // namespace eng

@@ -1,0 +1,222 @@
+// Pointer routing: raycast, press, release, click, enter/exit (also while held), drags, wheel
+// and keyboard focus.
+#include "platform/EventSystem.h"
+
+#include <algorithm>
+
+#include "platform/CanvasGroup.h"
+#include "platform/Clipper.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Graphic.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/PointerHandlers.h"
+
+namespace eng {
+namespace {
+struct State {
+  Ref<GameObject> hovered;
+  Ref<GameObject> pressTarget;  // the object that took the press (has a down or click handler)
+  Ref<GameObject> clickTarget;
+  Ref<GameObject> dragTarget;
+  bool down = false;
+  bool dragging = false;
+  bool eligibleForClick = false;
+  Vec2 pressPosition, lastPosition;
+  Ref<Component> focus;
+};
+State& S() {
+  static State s;
+  return s;
+}
+
+bool raycastNode(GameObject* o, Vec2 p, GameObject*& hit) {
+  if (!o->activeSelf() || o->destroyed()) return false;
+  IClipper* clipper = nullptr;
+  for (auto& c : o->components()) {
+    if (!c->enabled()) continue;
+    if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && !g->blocksRaycasts) return false;
+    if (!clipper) clipper = dynamic_cast<IClipper*>(c.get());
+  }
+  bool self = false;
+  for (auto& c : o->components()) {
+    if (!c->enabled()) continue;
+    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->raycastTarget && o->transform().containsScreenPoint(p)) {
+      self = true;
+      break;
+    }
+  }
+  if (self) hit = o;
+  // Later children are on top; a clip hides children outside its rectangle.
+  Rect clip;
+  if (clipper && clipper->clipRect(clip) && !clip.contains(p)) return self;
+  for (int i = 0; i < o->childCount(); ++i) raycastNode(o->child(i), p, hit);
+  return hit != nullptr;
+}
+
+template <class I>
+GameObject* handlerIn(GameObject* o) {
+  for (; o; o = o->parent())
+    for (auto& c : o->components())
+      if (c->isActiveAndEnabled() && dynamic_cast<I*>(c.get())) return o;
+  return nullptr;
+}
+
+template <class I, class F>
+void send(GameObject* o, F f) {
+  if (!o) return;
+  auto comps = o->components();
+  for (auto& c : comps) {
+    if (!c->isActiveAndEnabled()) continue;
+    if (auto* h = dynamic_cast<I*>(c.get())) {
+      try {
+        f(*h);
+      } catch (const std::exception& e) {
+        Log::Error(c->typeName() + " pointer event: " + e.what());
+      }
+    }
+  }
+}
+
+std::vector<GameObject*> chain(GameObject* o) {
+  std::vector<GameObject*> out;
+  for (; o; o = o->parent()) out.push_back(o);
+  return out;
+}
+
+PointerEventData makeData(Vec2 pos, int button) {
+  State& s = S();
+  PointerEventData d;
+  d.position = pos;
+  d.pressPosition = s.pressPosition;
+  d.delta = pos - s.lastPosition;
+  d.button = button;
+  d.dragging = s.dragging;
+  d.pressed = s.pressTarget;
+  d.hovered = s.hovered;
+  return d;
+}
+
+void updateHover(Vec2 pos, int button) {
+  State& s = S();
+  GameObject* now = EventSystem::Raycast(pos);
+  GameObject* before = s.hovered.get();
+  if (now == before) return;
+  auto oldChain = chain(before), newChain = chain(now);
+  s.hovered = now ? now->ref() : Ref<GameObject>();
+  PointerEventData d = makeData(pos, button);
+  for (GameObject* o : oldChain)
+    if (std::find(newChain.begin(), newChain.end(), o) == newChain.end())
+      send<IPointerExitHandler>(o, [&](IPointerExitHandler& h) { h.OnPointerExit(d); });
+  for (GameObject* o : newChain)
+    if (std::find(oldChain.begin(), oldChain.end(), o) == oldChain.end())
+      send<IPointerEnterHandler>(o, [&](IPointerEnterHandler& h) { h.OnPointerEnter(d); });
+}
+}  // namespace
+
+GameObject* EventSystem::Raycast(Vec2 p) {
+  Engine* e = Engine::Instance();
+  if (!e) return nullptr;
+  GameObject* hit = nullptr;
+  raycastNode(e->sceneRoot(), p, hit);
+  raycastNode(e->persistentRoot(), p, hit);
+  return hit;
+}
+
+GameObject* EventSystem::pressedObject() { return S().pressTarget.get(); }
+GameObject* EventSystem::hoveredObject() { return S().hovered.get(); }
+bool EventSystem::isPointerDown() { return S().down; }
+
+void EventSystem::SetKeyboardFocus(Component* handler) {
+  State& s = S();
+  Component* old = s.focus.get();
+  if (old == handler) return;
+  s.focus = handler ? handler->ref() : Ref<Component>();
+  if (auto* h = dynamic_cast<IKeyboardFocusHandler*>(old)) h->OnFocusLost();
+}
+
+Component* EventSystem::keyboardFocus() { return S().focus.get(); }
+
+void EventSystem::Process() {
+  State& s = S();
+  for (const PointerEvent& ev : Input::pointerEvents()) {
+    Vec2 pos = ev.position;
+    switch (ev.type) {
+      case PointerEvent::Type::Move: {
+        updateHover(pos, ev.button);
+        if (s.down) {
+          if (!s.dragging && (pos - s.pressPosition).length() > DRAG_THRESHOLD) {
+            if (GameObject* dt = s.dragTarget.get()) {
+              s.dragging = true;
+              s.eligibleForClick = false;
+              PointerEventData d = makeData(pos, ev.button);
+              send<IBeginDragHandler>(dt, [&](IBeginDragHandler& h) { h.OnBeginDrag(d); });
+            }
+          }
+          if (s.dragging) {
+            PointerEventData d = makeData(pos, ev.button);
+            send<IDragHandler>(s.dragTarget.get(), [&](IDragHandler& h) { h.OnDrag(d); });
+          }
+        }
+        break;
+      }
+      case PointerEvent::Type::Down: {
+        if (ev.button != 0) break;
+        updateHover(pos, ev.button);
+        GameObject* hit = s.hovered.get();
+        s.down = true;
+        s.dragging = false;
+        s.eligibleForClick = true;
+        s.pressPosition = pos;
+        s.lastPosition = pos;
+        GameObject* downTarget = handlerIn<IPointerDownHandler>(hit);
+        GameObject* clickTarget = handlerIn<IPointerClickHandler>(hit);
+        s.pressTarget = downTarget ? downTarget->ref() : clickTarget ? clickTarget->ref() : Ref<GameObject>();
+        s.clickTarget = clickTarget ? clickTarget->ref() : Ref<GameObject>();
+        GameObject* dragTarget = handlerIn<IDragHandler>(hit);
+        s.dragTarget = dragTarget ? dragTarget->ref() : Ref<GameObject>();
+        // A press elsewhere takes the keyboard away from a text field.
+        if (Component* f = s.focus.get()) {
+          GameObject* fo = f->gameObject();
+          bool inside = false;
+          for (GameObject* o = hit; o; o = o->parent()) inside = inside || o == fo;
+          if (!inside) SetKeyboardFocus(nullptr);
+        }
+        PointerEventData d = makeData(pos, ev.button);
+        send<IPointerDownHandler>(downTarget, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
+        break;
+      }
+      case PointerEvent::Type::Up: {
+        if (ev.button != 0 || !s.down) break;
+        updateHover(pos, ev.button);
+        PointerEventData d = makeData(pos, ev.button);
+        GameObject* pressed = s.pressTarget.get();
+        send<IPointerUpHandler>(pressed, [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
+        GameObject* clickNow = handlerIn<IPointerClickHandler>(s.hovered.get());
+        if (s.eligibleForClick && clickNow && clickNow == s.clickTarget.get())
+          send<IPointerClickHandler>(clickNow, [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
+        if (s.dragging)
+          send<IEndDragHandler>(s.dragTarget.get(), [&](IEndDragHandler& h) { h.OnEndDrag(d); });
+        s.down = false;
+        s.dragging = false;
+        s.pressTarget.reset();
+        s.clickTarget.reset();
+        s.dragTarget.reset();
+        break;
+      }
+    }
+    s.lastPosition = pos;
+  }
+  if (Component* f = s.focus.get()) {
+    if (!f->isActiveAndEnabled()) {
+      SetKeyboardFocus(nullptr);
+    } else if (!Input::inputString().empty()) {
+      if (auto* h = dynamic_cast<IKeyboardFocusHandler*>(f)) h->OnTextInput(Input::inputString());
+    }
+  }
+}
+
+void EventSystem::Reset() { S() = State{}; }
+
+}  // namespace eng

@@ -1,0 +1,127 @@
+// Font manifest, SDL_ttf font cache and measuring.
+#include "platform/Font.h"
+
+#include <SDL_ttf.h>
+
+#include <map>
+#include <nlohmann/json.hpp>
+#include <tuple>
+
+#include "platform/Log.h"
+#include "platform/Resources.h"
+
+namespace eng {
+namespace {
+// Measuring happens at one size and scales: text widths grow in proportion with light hinting.
+constexpr int MEASURE_SIZE = 64;
+
+struct FontState {
+  bool init = false;
+  bool manifestRead = false;
+  std::map<std::string, std::string> manifest;
+  std::map<std::string, std::string> files;
+  std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts;
+  std::map<std::string, bool> warned;
+};
+FontState& S() {
+  static FontState s;
+  return s;
+}
+bool ensureInit() {
+  auto& s = S();
+  if (!s.init) {
+    if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+      Log::Error(std::string("the font library could not start: ") + TTF_GetError());
+      return false;
+    }
+    s.init = true;
+  }
+  return true;
+}
+void readManifest() {
+  auto& s = S();
+  if (s.manifestRead) return;
+  s.manifestRead = true;
+  auto text = Resources::LoadText("Fonts/fonts.json");
+  if (!text) return;
+  auto j = nlohmann::json::parse(*text, nullptr, false, true);
+  if (!j.is_object()) {
+    Log::Error("Fonts/fonts.json is not a JSON object");
+    return;
+  }
+  for (auto it = j.begin(); it != j.end(); ++it)
+    if (it.value().is_string()) s.manifest[it.key()] = it.value().get<std::string>();
+}
+}  // namespace
+
+std::string Font::ResolveFile(const std::string& resource) {
+  auto& s = S();
+  if (auto it = s.files.find(resource); it != s.files.end()) return it->second;
+  readManifest();
+  std::string name = resource;
+  if (name.rfind("Fonts/", 0) == 0) name = name.substr(6);
+  std::string file;
+  if (auto it = s.manifest.find(name); it != s.manifest.end()) file = Resources::FindFile("Fonts/" + it->second, {});
+  if (file.empty()) file = Resources::FindFile("Fonts/" + name, {".ttf", ".otf"});
+  s.files[resource] = file;
+  return file;
+}
+
+bool Font::Exists(const std::string& resource) { return !ResolveFile(resource).empty(); }
+
+TTF_Font* Font::Get(const std::string& resource, int px, int outline) {
+  if (!ensureInit()) return nullptr;
+  px = std::clamp(px, 1, 1024);
+  auto& s = S();
+  auto key = std::make_tuple(resource, px, outline);
+  if (auto it = s.fonts.find(key); it != s.fonts.end()) return it->second;
+  std::string file = ResolveFile(resource);
+  TTF_Font* f = nullptr;
+  if (!file.empty()) f = TTF_OpenFont(file.c_str(), px);
+  if (!f) {
+    if (!s.warned[resource]) {
+      s.warned[resource] = true;
+      Log::Error("font " + resource + " could not be opened" + (file.empty() ? "" : " (" + file + ")"));
+    }
+  } else {
+    TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+    if (outline > 0) TTF_SetFontOutline(f, outline);
+  }
+  s.fonts[key] = f;
+  return f;
+}
+
+float Font::Measure(const std::string& resource, const std::string& utf8, float size, bool bold) {
+  if (utf8.empty()) return 0;
+  TTF_Font* f = Get(resource, MEASURE_SIZE);
+  if (!f) return utf8.size() * size * 0.55f;  // a readable guess keeps layouts sane without the font
+  int w = 0, h = 0;
+  if (bold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
+  TTF_SizeUTF8(f, utf8.c_str(), &w, &h);
+  if (bold) TTF_SetFontStyle(f, TTF_STYLE_NORMAL);
+  return w * size / MEASURE_SIZE;
+}
+
+float Font::LineHeight(const std::string& resource, float size) {
+  TTF_Font* f = Get(resource, MEASURE_SIZE);
+  if (!f) return size * 1.2f;
+  return TTF_FontLineSkip(f) * size / MEASURE_SIZE;
+}
+
+bool Font::HasGlyph(const std::string& resource, unsigned int cp) {
+  TTF_Font* f = Get(resource, MEASURE_SIZE);
+  return f && TTF_GlyphIsProvided32(f, cp) != 0;
+}
+
+void Font::ClearCache() {
+  auto& s = S();
+  for (auto& [k, f] : s.fonts)
+    if (f) TTF_CloseFont(f);
+  s.fonts.clear();
+  s.files.clear();
+  s.manifest.clear();
+  s.manifestRead = false;
+  s.warned.clear();
+}
+
+}  // namespace eng

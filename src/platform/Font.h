@@ -1,0 +1,26 @@
+// Fonts by resource name ("Fonts/Kartooni EXTENDED SDF"): a manifest (Fonts/fonts.json) names the
+// file that serves each name. Opened with SDL_ttf at the pixel sizes needed, cached.
+#pragma once
+#include <string>
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace eng {
+
+class Font {
+ public:
+  // The font file for a font resource; empty when neither the manifest nor the folder has it.
+  static std::string ResolveFile(const std::string& resource);
+  static bool Exists(const std::string& resource);
+  // The font at a pixel size (and outline thickness in pixels); null if it cannot be opened.
+  static TTF_Font* Get(const std::string& resource, int pixelSize, int outline = 0);
+  // Width of a text at a size, in the same units as the size.
+  static float Measure(const std::string& resource, const std::string& utf8, float size, bool bold = false);
+  // Distance between lines at a size.
+  static float LineHeight(const std::string& resource, float size);
+  // Whether the font has a glyph for the character.
+  static bool HasGlyph(const std::string& resource, unsigned int codepoint);
+  static void ClearCache();
+};
+
+}  // namespace eng

@@ -1,0 +1,114 @@
+// Drawing pictures: simple, aspect-kept, nine-sliced and filled.
+#include "platform/Image.h"
+
+#include <SDL.h>
+
+#include <cmath>
+
+#include "platform/GameObject.h"
+#include "platform/Renderer.h"
+
+namespace eng {
+
+void Image::SetNativeSize() {
+  if (sprite) transform().setSize(sprite->nativeSize());
+}
+
+void Image::draw(Renderer& r, float groupAlpha) {
+  Transform& t = transform();
+  Rect rc = t.rect();
+  if (rc.w <= 0 || rc.h <= 0) return;
+  Color tint = color * stateTint;
+  tint.a *= groupAlpha;
+  if (tint.a <= 0.002f) return;
+  Mat4 m = t.worldMatrix();
+  Vec3 ls = t.lossyScale();
+  float sx = std::fabs(ls.x), sy = std::fabs(ls.y);
+
+  auto quad = [&](SDL_Texture* tex, float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1) {
+    Vec3 c[4] = {m.apply({x0, y0, 0}), m.apply({x0, y1, 0}), m.apply({x1, y1, 0}), m.apply({x1, y0, 0})};
+    float uv[4] = {u0, v0, u1, v1};
+    if (tex)
+      r.drawQuad(tex, uv, c, tint);
+    else
+      r.fillQuad(c, tint);
+  };
+
+  if (!sprite) {
+    quad(nullptr, rc.x, rc.y, rc.x + rc.w, rc.y + rc.h, 0, 0, 1, 1);
+    return;
+  }
+
+  if (type == Type::Sliced) {
+    Vec2 n = sprite->nativeSize();
+    // Rasterise so that one sprite unit is as many pixels as it covers on screen at the corners.
+    float k = sliceScale * std::max(sx, sy);
+    int tw = 0, th = 0;
+    SDL_Texture* tex = r.spriteTexture(*sprite, static_cast<int>(std::ceil(n.x * k)),
+                                       static_cast<int>(std::ceil(n.y * k)), &tw, &th);
+    if (!tex) return;
+    float bl = sprite->border[0], bb = sprite->border[1], br = sprite->border[2], bt = sprite->border[3];
+    // Destination insets in local units, shrunk when the rectangle is smaller than the corners.
+    float dl = bl * sliceScale, db = bb * sliceScale, dr = br * sliceScale, dt = bt * sliceScale;
+    float fx = (dl + dr) > rc.w ? rc.w / (dl + dr) : 1.0f;
+    float fy = (db + dt) > rc.h ? rc.h / (db + dt) : 1.0f;
+    dl *= fx;
+    dr *= fx;
+    db *= fy;
+    dt *= fy;
+    float xs[4] = {rc.x, rc.x + dl, rc.x + rc.w - dr, rc.x + rc.w};
+    float ys[4] = {rc.y, rc.y + db, rc.y + rc.h - dt, rc.y + rc.h};
+    float us[4] = {0, bl / n.x, 1 - br / n.x, 1};
+    // v runs from the top of the texture.
+    float vs[4] = {1, 1 - bb / n.y, bt / n.y, 0};
+    for (int yi = 0; yi < 3; ++yi)
+      for (int xi = 0; xi < 3; ++xi) {
+        if (xs[xi + 1] - xs[xi] <= 0.01f || ys[yi + 1] - ys[yi] <= 0.01f) continue;
+        quad(tex, xs[xi], ys[yi], xs[xi + 1], ys[yi + 1], us[xi], vs[yi + 1], us[xi + 1], vs[yi]);
+      }
+    return;
+  }
+
+  float x0 = rc.x, y0 = rc.y, x1 = rc.x + rc.w, y1 = rc.y + rc.h;
+  if (preserveAspect) {
+    Vec2 n = sprite->nativeSize();
+    float aspect = n.x / std::max(n.y, 0.001f);
+    float w = rc.w, h = rc.h;
+    if (w / h > aspect)
+      w = h * aspect;
+    else
+      h = w / aspect;
+    x0 = rc.x + (rc.w - w) / 2;
+    y0 = rc.y + (rc.h - h) / 2;
+    x1 = x0 + w;
+    y1 = y0 + h;
+  }
+  int pw = static_cast<int>(std::ceil((x1 - x0) * sx)), ph = static_cast<int>(std::ceil((y1 - y0) * sy));
+  SDL_Texture* tex = r.spriteTexture(*sprite, pw, ph, nullptr, nullptr, circleMask);
+  if (!tex) return;
+  float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+  if (type == Type::Filled) {
+    float f = std::clamp(fillAmount, 0.0f, 1.0f);
+    if (f <= 0) return;
+    if (fillMethod == FillMethod::Horizontal) {
+      if (fillOrigin == 0) {
+        x1 = x0 + (x1 - x0) * f;
+        u1 = f;
+      } else {
+        x0 = x1 - (x1 - x0) * f;
+        u0 = 1 - f;
+      }
+    } else {
+      if (fillOrigin == 0) {
+        y1 = y0 + (y1 - y0) * f;
+        v0 = 1 - f;
+      } else {
+        y0 = y1 - (y1 - y0) * f;
+        v1 = f;
+      }
+    }
+  }
+  quad(tex, x0, y0, x1, y1, u0, v0, u1, v1);
+}
+
+}  // namespace eng

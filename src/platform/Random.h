@@ -1,0 +1,18 @@
+// The engine's uniform random generator, seedable so that a match can be replayed.
+// An integer range (a, b) yields a to b - 1 (a when b <= a); a real range includes both ends.
+#pragma once
+#include <cstdint>
+
+namespace eng {
+
+class Random {
+ public:
+  static void InitState(uint64_t seed);
+  static uint64_t seed();
+  static int Range(int minInclusive, int maxExclusive);
+  static float Range(float minInclusive, float maxInclusive);
+  static float value();  // 0 to 1 inclusive
+  static uint32_t next();
+};
+
+}  // namespace eng

@@ -1,0 +1,321 @@
+// Drawing with SDL_Renderer: tree walk with group alpha and clips, textured quads, picture cache.
+#include "platform/Renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/CanvasGroup.h"
+#include "platform/Clipper.h"
+#include "platform/Font.h"
+#include "platform/GameObject.h"
+#include "platform/Graphic.h"
+#include "platform/Log.h"
+#include "platform/Resources.h"
+#include "platform/SceneLoader.h"
+#include "platform/Sprite.h"
+
+namespace eng {
+namespace {
+Renderer* g_current = nullptr;
+uint64_t g_generation = 0;
+constexpr size_t TEXTURE_BUDGET_BYTES = 384u << 20;
+}  // namespace
+
+// Texts keep their texture between frames; they must know whether it still belongs to a live renderer.
+uint64_t rendererGeneration() { return g_current ? g_generation : 0; }
+
+void Resources::ClearCaches() {
+  if (g_current) g_current->clearCaches();
+  Sprite::ClearCache();
+  SceneLoader::ClearCache();
+  Font::ClearCache();
+}
+
+std::unique_ptr<Renderer> Renderer::CreateSoftware(int w, int h) {
+  std::unique_ptr<Renderer> r(new Renderer());
+  r->surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!r->surface_) {
+    Log::Error(std::string("could not make the drawing surface: ") + SDL_GetError());
+    return nullptr;
+  }
+  r->renderer_ = SDL_CreateSoftwareRenderer(r->surface_);
+  if (!r->renderer_) {
+    Log::Error(std::string("could not make the software renderer: ") + SDL_GetError());
+    return nullptr;
+  }
+  r->width_ = w;
+  r->height_ = h;
+  ++g_generation;
+  g_current = r.get();
+  return r;
+}
+
+std::unique_ptr<Renderer> Renderer::CreateForWindow(SDL_Window* window) {
+  std::unique_ptr<Renderer> r(new Renderer());
+  r->window_ = window;
+  r->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!r->renderer_) r->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (!r->renderer_) {
+    Log::Error(std::string("could not make a renderer: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_GetRendererOutputSize(r->renderer_, &r->width_, &r->height_);
+  ++g_generation;
+  g_current = r.get();
+  return r;
+}
+
+Renderer::~Renderer() {
+  clearCaches();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (surface_) SDL_FreeSurface(surface_);
+  if (g_current == this) g_current = nullptr;
+}
+
+void Renderer::clearCaches() {
+  for (auto& [k, list] : textures_)
+    for (auto& t : list)
+      if (t.texture) SDL_DestroyTexture(t.texture);
+  textures_.clear();
+  textureBytes_ = 0;
+  ++g_generation;  // texts drop their textures
+}
+
+void Renderer::resize(int w, int h) {
+  if (!surface_ || (w == width_ && h == height_)) {
+    width_ = w;
+    height_ = h;
+    return;
+  }
+  clearCaches();
+  SDL_DestroyRenderer(renderer_);
+  SDL_FreeSurface(surface_);
+  surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  renderer_ = SDL_CreateSoftwareRenderer(surface_);
+  width_ = w;
+  height_ = h;
+}
+
+void Renderer::outputSize(int w, int h) {
+  width_ = w;
+  height_ = h;
+}
+
+void Renderer::drawFrame(const std::vector<GameObject*>& roots) {
+  ++frame_;
+  quads_ = 0;
+  SDL_SetRenderDrawColor(renderer_, 16, 20, 38, 255);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_RenderClear(renderer_);
+  clips_.clear();
+  for (GameObject* r : roots)
+    if (r) drawNode(r, 1.0f);
+  if (window_)
+    SDL_RenderPresent(renderer_);
+  else
+    SDL_RenderFlush(renderer_);
+  evict();
+}
+
+void Renderer::drawNode(GameObject* o, float alpha) {
+  if (!o->activeSelf() || o->destroyed()) return;
+  IClipper* clipper = nullptr;
+  for (auto& c : o->components()) {
+    if (!c->enabled()) continue;
+    if (auto* g = dynamic_cast<CanvasGroup*>(c.get())) alpha *= g->alpha;
+    if (!clipper) clipper = dynamic_cast<IClipper*>(c.get());
+  }
+  if (alpha <= 0.002f) return;
+  for (auto& c : o->components()) {
+    if (!c->enabled()) continue;
+    if (auto* g = dynamic_cast<Graphic*>(c.get())) g->draw(*this, alpha);
+  }
+  if (o->childCount() == 0) return;
+  Rect clip;
+  bool clipped = clipper && clipper->clipRect(clip);
+  if (clipped) pushClip(clip);
+  // Copy: drawing never changes the tree, but a child list may be large; index access is enough.
+  for (int i = 0; i < o->childCount(); ++i) drawNode(o->child(i), alpha);
+  if (clipped) popClip();
+}
+
+void Renderer::pushClip(const Rect& r) {
+  Rect c = r;
+  if (!clips_.empty()) {
+    const Rect& p = clips_.back();
+    float x0 = std::max(c.x, p.x), y0 = std::max(c.y, p.y);
+    float x1 = std::min(c.x + c.w, p.x + p.w), y1 = std::min(c.y + c.h, p.y + p.h);
+    c = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+  }
+  clips_.push_back(c);
+  SDL_Rect sr{static_cast<int>(std::floor(c.x)), static_cast<int>(std::floor(height_ - (c.y + c.h))),
+              static_cast<int>(std::ceil(c.w)), static_cast<int>(std::ceil(c.h))};
+  SDL_RenderSetClipRect(renderer_, &sr);
+}
+
+void Renderer::popClip() {
+  if (!clips_.empty()) clips_.pop_back();
+  if (clips_.empty()) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+  } else {
+    Rect c = clips_.back();
+    clips_.pop_back();
+    pushClip(c);
+  }
+}
+
+void Renderer::drawQuad(SDL_Texture* tex, const float uv[4], const Vec3 corners[4], Color tint) {
+  SDL_Color col{static_cast<Uint8>(std::clamp(tint.r, 0.0f, 1.0f) * 255),
+                static_cast<Uint8>(std::clamp(tint.g, 0.0f, 1.0f) * 255),
+                static_cast<Uint8>(std::clamp(tint.b, 0.0f, 1.0f) * 255),
+                static_cast<Uint8>(std::clamp(tint.a, 0.0f, 1.0f) * 255)};
+  if (col.a == 0) return;
+  float h = static_cast<float>(height_);
+  // Corners: bottom-left, top-left, top-right, bottom-right; v0 is the top of the texture.
+  SDL_Vertex v[4] = {
+      {{corners[0].x, h - corners[0].y}, col, {uv[0], uv[3]}},
+      {{corners[1].x, h - corners[1].y}, col, {uv[0], uv[1]}},
+      {{corners[2].x, h - corners[2].y}, col, {uv[2], uv[1]}},
+      {{corners[3].x, h - corners[3].y}, col, {uv[2], uv[3]}},
+  };
+  static const int idx[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(renderer_, tex, v, 4, idx, 6);
+  ++quads_;
+}
+
+void Renderer::fillQuad(const Vec3 corners[4], Color color) {
+  static const float uv[4] = {0, 0, 1, 1};
+  drawQuad(nullptr, uv, corners, color);
+}
+
+namespace {
+void applyCircleMask(SDL_Surface* s) {
+  SDL_LockSurface(s);
+  float cx = s->w / 2.0f, cy = s->h / 2.0f, rad = std::min(cx, cy);
+  for (int y = 0; y < s->h; ++y) {
+    Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x) {
+      float dx = x + 0.5f - cx, dy = y + 0.5f - cy;
+      float d = std::sqrt(dx * dx + dy * dy);
+      float a = std::clamp(rad - d + 0.5f, 0.0f, 1.0f);  // one pixel of soft edge
+      Uint8 r, g, b, al;
+      SDL_GetRGBA(row[x], s->format, &r, &g, &b, &al);
+      row[x] = SDL_MapRGBA(s->format, r, g, b, static_cast<Uint8>(al * a));
+    }
+  }
+  SDL_UnlockSurface(s);
+}
+}  // namespace
+
+SDL_Texture* Renderer::spriteTexture(const Sprite& sprite, int w, int h, int* outW, int* outH, bool circle) {
+  std::string key = sprite.path() + (circle ? "#circle" : "");
+  auto& list = textures_[key];
+  w = std::max(w, 1);
+  h = std::max(h, 1);
+  if (sprite.isVector()) {
+    // Reuse a texture rasterised at a similar size (animations scale things a little all the time).
+    for (auto& t : list) {
+      float fx = static_cast<float>(t.w) / w, fy = static_cast<float>(t.h) / h;
+      float f = std::max(fx, fy);
+      if (f >= 0.87f && f <= 1.35f) {
+        t.lastUse = frame_;
+        if (outW) *outW = t.w;
+        if (outH) *outH = t.h;
+        return t.texture;
+      }
+    }
+  } else if (!list.empty()) {
+    list[0].lastUse = frame_;
+    if (outW) *outW = list[0].w;
+    if (outH) *outH = list[0].h;
+    return list[0].texture;
+  }
+  const std::string& bytes = sprite.bytes();
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  SDL_Surface* surf = nullptr;
+  if (sprite.isVector()) {
+    // Fit inside w x h keeping the picture's aspect, as the drawing code expects.
+    Vec2 n = sprite.nativeSize();
+    float scale = std::min(w / std::max(n.x, 1.0f), h / std::max(n.y, 1.0f));
+    int rw_ = std::max(1, static_cast<int>(std::ceil(n.x * scale)));
+    int rh_ = std::max(1, static_cast<int>(std::ceil(n.y * scale)));
+    surf = IMG_LoadSizedSVG_RW(rw, std::min(rw_, 4096), std::min(rh_, 4096));
+  } else {
+    surf = IMG_Load_RW(rw, 0);
+  }
+  SDL_RWclose(rw);
+  if (!surf) {
+    Log::Error("picture " + sprite.path() + " could not be read: " + IMG_GetError());
+    list.push_back({nullptr, w, h, frame_});
+    return nullptr;
+  }
+  if (circle || surf->format->format != SDL_PIXELFORMAT_RGBA32) {
+    SDL_Surface* conv = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(surf);
+    surf = conv;
+  }
+  if (circle) applyCircleMask(surf);
+  SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surf);
+  int tw = surf->w, th = surf->h;
+  SDL_FreeSurface(surf);
+  if (tex) {
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+  }
+  list.push_back({tex, tw, th, frame_});
+  textureBytes_ += static_cast<size_t>(tw) * th * 4;
+  if (outW) *outW = tw;
+  if (outH) *outH = th;
+  return tex;
+}
+
+void Renderer::evict() {
+  if (textureBytes_ <= TEXTURE_BUDGET_BYTES) return;
+  // Drop textures not drawn for a while, oldest first.
+  std::vector<std::pair<uint64_t, std::pair<std::string, size_t>>> all;
+  for (auto& [k, list] : textures_)
+    for (size_t i = 0; i < list.size(); ++i) all.push_back({list[i].lastUse, {k, i}});
+  std::sort(all.begin(), all.end());
+  for (auto& [use, where] : all) {
+    if (textureBytes_ <= TEXTURE_BUDGET_BYTES * 3 / 4 || use + 2 >= frame_) break;
+    auto& t = textures_[where.first][where.second];
+    if (t.texture) {
+      SDL_DestroyTexture(t.texture);
+      textureBytes_ -= static_cast<size_t>(t.w) * t.h * 4;
+      t.texture = nullptr;
+      t.w = t.h = -1000000;  // never matches a request again
+    }
+  }
+  for (auto& [k, list] : textures_)
+    std::erase_if(list, [](const CachedTexture& t) { return !t.texture && t.w == -1000000; });
+}
+
+void Renderer::warm(const std::string& path) {
+  if (path.rfind("Graphics/", 0) == 0) {
+    if (SpriteRef s = Sprite::Load(path)) (void)s->bytes();
+  } else if (path.rfind("Prefabs/", 0) == 0) {
+    SceneLoader::LoadFile(path);
+  }
+}
+
+std::vector<uint8_t> Renderer::readPixels() {
+  std::vector<uint8_t> px(static_cast<size_t>(width_) * height_ * 4);
+  SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), width_ * 4);
+  return px;
+}
+
+bool Renderer::savePNG(const std::string& path) {
+  auto px = readPixels();
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), width_, height_, 32, width_ * 4,
+                                                      SDL_PIXELFORMAT_RGBA32);
+  if (!s) return false;
+  int rc = IMG_SavePNG(s, path.c_str());
+  SDL_FreeSurface(s);
+  if (rc != 0) Log::Error("screenshot " + path + " could not be written: " + IMG_GetError());
+  return rc == 0;
+}
+
+}  // namespace eng

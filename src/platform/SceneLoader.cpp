@@ -1,0 +1,341 @@
+// Scene and prefab files to objects: nodes, rectangles, components with their fields, prefab
+// instances and copies of template objects.
+#include "platform/SceneLoader.h"
+
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "platform/ComponentRegistry.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Resources.h"
+
+namespace eng {
+namespace {
+std::map<std::string, std::shared_ptr<const Json>>& cache() {
+  static std::map<std::string, std::shared_ptr<const Json>> c;
+  return c;
+}
+
+Vec2 vec2(const Json& j, Vec2 def) {
+  if (j.is_array() && j.size() == 2) return {j[0].get<float>(), j[1].get<float>()};
+  if (j.is_number()) return {j.get<float>(), j.get<float>()};
+  return def;
+}
+
+struct AnchorPreset {
+  Vec2 min, max, pivot;
+};
+const std::map<std::string, AnchorPreset>& presets() {
+  static const std::map<std::string, AnchorPreset> p = {
+      {"center", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}}},
+      {"top", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}}},
+      {"bottom", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}}},
+      {"left", {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}}},
+      {"right", {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}}},
+      {"topleft", {{0, 1}, {0, 1}, {0, 1}}},
+      {"topright", {{1, 1}, {1, 1}, {1, 1}}},
+      {"bottomleft", {{0, 0}, {0, 0}, {0, 0}}},
+      {"bottomright", {{1, 0}, {1, 0}, {1, 0}}},
+      {"stretch", {{0, 0}, {1, 1}, {0.5f, 0.5f}}},
+      {"top-stretch", {{0, 1}, {1, 1}, {0.5f, 1}}},
+      {"bottom-stretch", {{0, 0}, {1, 0}, {0.5f, 0}}},
+      {"middle-stretch", {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}}},
+      {"left-stretch", {{0, 0}, {0, 1}, {0, 0.5f}}},
+      {"right-stretch", {{1, 0}, {1, 1}, {1, 0.5f}}},
+      {"center-stretch", {{0.5f, 0}, {0.5f, 1}, {0.5f, 0.5f}}},
+  };
+  return p;
+}
+
+std::string pathFrom(const GameObject* root, const GameObject* o) {
+  std::string p;
+  for (; o && o != root; o = o->parent()) p = p.empty() ? o->name : o->name + "/" + p;
+  return o == root ? p : "";
+}
+
+void collect(const Json& j, std::set<std::string>& out, std::set<std::string>& seenPrefabs) {
+  if (j.is_string()) {
+    const std::string& s = j.get_ref<const std::string&>();
+    if (s.rfind("Graphics/", 0) == 0) out.insert(s);
+    if (s.rfind("Prefabs/", 0) == 0 && seenPrefabs.insert(s).second) {
+      out.insert(s);
+      if (auto p = SceneLoader::LoadFile(s)) collect(*p, out, seenPrefabs);
+    }
+  } else if (j.is_array() || j.is_object()) {
+    for (auto& v : j) collect(v, out, seenPrefabs);
+  }
+}
+}  // namespace
+
+std::shared_ptr<const Json> SceneLoader::LoadFile(const std::string& path) {
+  if (auto it = cache().find(path); it != cache().end()) return it->second;
+  auto text = Resources::LoadText(path);
+  if (!text) {
+    Log::Error("resource not found: " + path);
+    return nullptr;
+  }
+  Json j = Json::parse(*text, nullptr, false, true);
+  if (j.is_discarded()) {
+    // Parse again with exceptions to report where it broke.
+    try {
+      (void)Json::parse(*text, nullptr, true, true);
+    } catch (const std::exception& e) {
+      Log::Error(path + " is not valid JSON: " + e.what());
+    }
+    return nullptr;
+  }
+  auto ptr = std::make_shared<const Json>(std::move(j));
+  cache()[path] = ptr;
+  return ptr;
+}
+
+void SceneLoader::ClearCache() { cache().clear(); }
+
+void SceneLoader::ApplyRect(GameObject* o, const Json& r, LoadContext& ctx) {
+  if (!r.is_object()) {
+    ctx.error("\"rect\" must be an object");
+    return;
+  }
+  Transform& t = o->transform();
+  try {
+    if (r.contains("anchor")) {
+      auto it = presets().find(r["anchor"].get<std::string>());
+      if (it == presets().end())
+        ctx.error("unknown anchor preset " + r["anchor"].dump());
+      else {
+        t.anchorMin = it->second.min;
+        t.anchorMax = it->second.max;
+        t.pivot = it->second.pivot;
+        if (it->second.min.x != it->second.max.x) t.sizeDelta.x = 0;
+        if (it->second.min.y != it->second.max.y) t.sizeDelta.y = 0;
+      }
+    }
+    if (r.contains("anchorMin")) t.anchorMin = vec2(r["anchorMin"], t.anchorMin);
+    if (r.contains("anchorMax")) t.anchorMax = vec2(r["anchorMax"], t.anchorMax);
+    if (r.contains("pivot")) t.pivot = vec2(r["pivot"], t.pivot);
+    if (r.contains("size")) t.sizeDelta = vec2(r["size"], t.sizeDelta);
+    if (r.contains("width")) t.sizeDelta.x = r["width"].get<float>();
+    if (r.contains("height")) t.sizeDelta.y = r["height"].get<float>();
+    if (r.contains("pos")) t.anchoredPosition = vec2(r["pos"], t.anchoredPosition);
+    if (r.contains("margins")) {
+      // [left, bottom, right, top] insets from the anchor rectangle.
+      const Json& m = r["margins"];
+      float l, b, rr, tp;
+      if (m.is_number()) {
+        l = b = rr = tp = m.get<float>();
+      } else {
+        l = m.at(0).get<float>();
+        b = m.at(1).get<float>();
+        rr = m.at(2).get<float>();
+        tp = m.at(3).get<float>();
+      }
+      Vec2 offMin{l, b}, offMax{-rr, -tp};
+      t.sizeDelta = offMax - offMin;
+      t.anchoredPosition = offMin + t.sizeDelta * t.pivot;
+    }
+    if (r.contains("z")) t.localZ = r["z"].get<float>();
+    if (r.contains("scale")) {
+      const Json& s = r["scale"];
+      if (s.is_number())
+        t.localScale = {s.get<float>(), s.get<float>(), 1};
+      else
+        t.localScale = {s.at(0).get<float>(), s.at(1).get<float>(), s.size() > 2 ? s[2].get<float>() : 1.0f};
+    }
+    if (r.contains("rotation")) {
+      const Json& s = r["rotation"];
+      if (s.is_number())
+        t.localEulerAngles = {0, 0, s.get<float>()};
+      else
+        t.localEulerAngles = {s.at(0).get<float>(), s.at(1).get<float>(), s.at(2).get<float>()};
+    }
+  } catch (const std::exception& e) {
+    ctx.error(std::string("bad rect: ") + e.what());
+  }
+}
+
+GameObject* SceneLoader::BuildNode(const Json& node, const std::shared_ptr<const Json>& holder, GameObject* parent,
+                                   LoadContext& ctx) {
+  if (!node.is_object()) {
+    ctx.error("an object entry must be a JSON object");
+    return nullptr;
+  }
+  GameObject* o = nullptr;
+  if (node.contains("prefab")) {
+    std::string path = node["prefab"].get<std::string>();
+    auto prefab = LoadFile(path);
+    if (!prefab) {
+      ctx.error("prefab " + path + " could not be loaded");
+      return nullptr;
+    }
+    const Json& proot = prefab->contains("root") ? (*prefab)["root"] : *prefab;
+    auto sub = std::make_unique<LoadContext>();
+    sub->fileName = path;
+    // The nested root is known only once built; BuildNode of the prefab root sets it.
+    LoadContext* subPtr = sub.get();
+    ctx.nested.push_back(std::move(sub));
+    subPtr->fileRoot = nullptr;
+    o = BuildNode(proot, std::shared_ptr<const Json>(prefab, &proot), parent, *subPtr);
+    if (!o) return nullptr;
+    // Overrides from the instance.
+    if (node.contains("name")) o->name = node["name"].get<std::string>();
+    if (node.contains("tag")) o->tag = node["tag"].get<std::string>();
+    if (node.contains("rect")) {
+      LoadContext& use = ctx;
+      GameObject* saved = use.node;
+      use.node = o;
+      ApplyRect(o, node["rect"], use);
+      use.node = saved;
+    }
+    if (node.contains("active")) o->active_ = node["active"].get<bool>();
+    o->sourceNode = std::shared_ptr<const Json>(holder, &node);
+    if (node.contains("children")) {
+      for (auto& ch : node["children"]) BuildNode(ch, holder, o, ctx);
+    }
+    return o;
+  }
+
+  auto obj = std::make_shared<GameObject>(node.value("name", std::string("GameObject")));
+  o = obj.get();
+  if (node.contains("active") && !node["active"].get<bool>()) o->active_ = false;
+  parent->addChild(std::move(obj));
+  if (!ctx.fileRoot) {
+    ctx.fileRoot = o;
+    ctx.rootName = o->name;
+  }
+  o->tag = node.value("tag", std::string());
+  o->sourceNode = std::shared_ptr<const Json>(holder, &node);
+  GameObject* saved = ctx.node;
+  ctx.node = o;
+  if (node.contains("rect")) ApplyRect(o, node["rect"], ctx);
+
+  if (node.contains("components")) {
+    for (auto& cj : node["components"]) {
+      if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
+        ctx.error("a component entry needs a \"type\"");
+        continue;
+      }
+      std::string type = cj["type"].get<std::string>();
+      auto comp = ComponentRegistry::Create(type);
+      if (!comp) {
+        ctx.error("unknown component type " + type);
+        continue;
+      }
+      const auto* info = ComponentRegistry::Find(type);
+      Component* raw = o->attach(comp, false);
+      for (auto it = cj.begin(); it != cj.end(); ++it) {
+        if (it.key() == "type") continue;
+        if (it.key() == "enabled") {
+          raw->enabled_ = it.value().get<bool>();
+          continue;
+        }
+        const auto* setter = ComponentRegistry::FindField(*info, it.key());
+        if (!setter) {
+          ctx.error(type + " has no field " + it.key());
+          continue;
+        }
+        try {
+          (*setter)(*raw, it.value(), ctx);
+        } catch (const std::exception& e) {
+          ctx.error(type + "." + it.key() + ": " + e.what());
+        }
+      }
+    }
+  }
+  if (node.contains("children")) {
+    for (auto& ch : node["children"]) BuildNode(ch, holder, o, ctx);
+  }
+  ctx.node = saved;
+  return o;
+}
+
+bool SceneLoader::BuildScene(const Json& scene, const std::shared_ptr<const Json>& holder, GameObject* root,
+                             const std::string& fileName) {
+  const Json* objects = &scene;
+  if (scene.is_object()) {
+    if (!scene.contains("objects")) {
+      Log::Error(fileName + ": a scene needs an \"objects\" list");
+      return false;
+    }
+    objects = &scene["objects"];
+  }
+  if (!objects->is_array()) {
+    Log::Error(fileName + ": \"objects\" must be a list");
+    return false;
+  }
+  LoadContext ctx;
+  ctx.fileRoot = root;
+  ctx.fileName = fileName;
+  for (auto& n : *objects) {
+    try {
+      BuildNode(n, holder, root, ctx);
+    } catch (const std::exception& e) {
+      ctx.error(std::string("bad object entry: ") + e.what());
+    }
+  }
+  ctx.runDeferred();
+  return true;
+}
+
+GameObject* SceneLoader::InstantiatePrefab(const std::string& path, GameObject* parent) {
+  auto prefab = LoadFile(path);
+  if (!prefab) return nullptr;
+  if (!parent) parent = Engine::Get().sceneRoot();
+  const Json& proot = prefab->contains("root") ? (*prefab)["root"] : *prefab;
+  LoadContext ctx;
+  ctx.fileName = path;
+  GameObject* o = nullptr;
+  try {
+    o = BuildNode(proot, std::shared_ptr<const Json>(prefab, &proot), parent, ctx);
+  } catch (const std::exception& e) {
+    Log::Error(path + ": " + e.what());
+  }
+  ctx.runDeferred();
+  if (o) o->awakeComponents();
+  return o;
+}
+
+std::vector<std::string> SceneLoader::CollectResources(const Json& file) {
+  std::set<std::string> out, prefabs;
+  collect(file, out, prefabs);
+  return {out.begin(), out.end()};
+}
+
+GameObject* GameObject::Instantiate(const GameObject* original, GameObject* parent) {
+  if (!original) return nullptr;
+  if (!parent) parent = original->parent() ? original->parent() : Engine::Get().sceneRoot();
+  if (!original->sourceNode) {
+    Log::Error("Instantiate: " + original->name + " was not made from a file and cannot be copied");
+    return nullptr;
+  }
+  // Rebuild from the file node; references into the original lead into the copy.
+  GameObject* fileRoot = const_cast<GameObject*>(original)->root();
+  LoadContext ctx;
+  ctx.fileName = "copy of " + original->name;
+  ctx.fileRoot = fileRoot;
+  ctx.remapFrom = pathFrom(fileRoot, original);
+  GameObject* copy = nullptr;
+  // BuildNode makes the first built object the file root when none is set; keep the real root.
+  copy = SceneLoader::BuildNode(*original->sourceNode, original->sourceNode, parent, ctx);
+  if (!copy) return nullptr;
+  ctx.remapTo = copy;
+  ctx.runDeferred();
+  const Transform& src = original->transform();
+  Transform& dst = copy->transform();
+  dst.anchorMin = src.anchorMin;
+  dst.anchorMax = src.anchorMax;
+  dst.pivot = src.pivot;
+  dst.sizeDelta = src.sizeDelta;
+  dst.localScale = src.localScale;
+  dst.localEulerAngles = src.localEulerAngles;
+  dst.anchoredPosition = src.anchoredPosition;
+  if (parent != original->parent()) dst.setPosition(src.position());
+  copy->name = original->name + "(Clone)";
+  copy->active_ = original->activeSelf();
+  copy->awakeComponents();
+  return copy;
+}
+
+}  // namespace eng

@@ -1,0 +1,179 @@
+// Scene switching. An asynchronous load reads the file, then warms the pictures it names a few
+// per frame (that is the progress the splash shows), then builds the objects; the scene becomes
+// active one frame after the operation reports done.
+#include "platform/SceneManager.h"
+
+#include <deque>
+#include <nlohmann/json.hpp>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Renderer.h"
+#include "platform/SceneLoader.h"
+#include "platform/Time.h"
+#include "platform/Tweener.h"
+
+namespace eng {
+namespace {
+struct Pending {
+  std::shared_ptr<AsyncOperation> op;
+  std::string name;
+  std::shared_ptr<const Json> file;
+  std::vector<std::string> resources;
+  size_t next = 0;
+  std::shared_ptr<GameObject> built;
+  int stage = 0;  // 0 read, 1 warm, 2 build, 3 activate next frame
+};
+struct State {
+  std::string active;
+  std::string syncRequest;
+  std::deque<Pending> pending;
+};
+State& S() {
+  static State s;
+  return s;
+}
+
+constexpr double WARM_BUDGET_SECONDS = 0.008;
+
+std::shared_ptr<GameObject> build(const std::string& name, const std::shared_ptr<const Json>& file) {
+  Engine& e = Engine::Get();
+  auto root = e.makeRoot("Canvas");
+  if (!SceneLoader::BuildScene(*file, file, root.get(), "Scenes/" + name)) return nullptr;
+  return root;
+}
+
+void activate(const std::string& name, std::shared_ptr<GameObject> root) {
+  Engine& e = Engine::Get();
+  e.replaceSceneRoot(root);
+  S().active = name;
+  Log::Info("scene " + name + " is active");
+  root->awakeComponents();
+}
+}  // namespace
+
+void SceneManager::LoadScene(const std::string& name) { S().syncRequest = name; }
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
+  Pending p;
+  p.op = std::make_shared<AsyncOperation>();
+  p.op->scene_ = name;
+  p.name = name;
+  S().pending.push_back(std::move(p));
+  return S().pending.back().op;
+}
+
+bool SceneManager::LoadSceneNow(const std::string& name) {
+  auto file = SceneLoader::LoadFile("Scenes/" + name);
+  if (!file) return false;
+  auto root = build(name, file);
+  if (!root) return false;
+  activate(name, root);
+  return true;
+}
+
+const std::string& SceneManager::activeSceneName() { return S().active; }
+
+void SceneManager::DontDestroyOnLoad(GameObject* o) {
+  if (!o) return;
+  Engine& e = Engine::Get();
+  if (o->root() == e.persistentRoot()) return;
+  o->SetParent(e.persistentRoot(), false);
+}
+
+GameObject* SceneManager::Find(const std::string& path) {
+  Engine* e = Engine::Instance();
+  if (!e) return nullptr;
+  if (GameObject* o = e->sceneRoot()->Find(path)) return o;
+  return e->persistentRoot()->Find(path);
+}
+
+namespace {
+void withTag(GameObject* o, const std::string& tag, std::vector<GameObject*>& out) {
+  if (!o->activeSelf() || o->destroyed()) return;
+  if (o->tag == tag) out.push_back(o);
+  for (auto& c : o->children()) withTag(c.get(), tag, out);
+}
+}  // namespace
+
+std::vector<GameObject*> SceneManager::FindGameObjectsWithTag(const std::string& tag) {
+  std::vector<GameObject*> out;
+  Engine* e = Engine::Instance();
+  if (!e) return out;
+  for (auto& c : e->sceneRoot()->children()) withTag(c.get(), tag, out);
+  for (auto& c : e->persistentRoot()->children()) withTag(c.get(), tag, out);
+  return out;
+}
+
+GameObject* SceneManager::FindWithTag(const std::string& tag) {
+  auto all = FindGameObjectsWithTag(tag);
+  return all.empty() ? nullptr : all.front();
+}
+
+void SceneManager::Tick() {
+  State& s = S();
+  if (!s.syncRequest.empty()) {
+    std::string name = s.syncRequest;
+    s.syncRequest.clear();
+    if (!LoadSceneNow(name)) Log::Error("scene " + name + " could not be loaded");
+  }
+  if (s.pending.empty()) return;
+  Pending& p = s.pending.front();
+  double start = Time::realtimeSinceStartup();
+  switch (p.stage) {
+    case 0:
+      p.file = SceneLoader::LoadFile("Scenes/" + p.name);
+      if (!p.file) {
+        Log::Error("scene " + p.name + " could not be loaded");
+        p.op->failed_ = true;
+        p.op->done_ = true;
+        s.pending.pop_front();
+        return;
+      }
+      p.resources = SceneLoader::CollectResources(*p.file);
+      p.op->progress_ = 0.1f;
+      p.stage = 1;
+      break;
+    case 1: {
+      Renderer* r = Engine::Get().renderer();
+      while (p.next < p.resources.size()) {
+        if (r) r->warm(p.resources[p.next]);
+        ++p.next;
+        if (Time::realtimeSinceStartup() - start > WARM_BUDGET_SECONDS) break;
+      }
+      float f = p.resources.empty() ? 1.0f : static_cast<float>(p.next) / p.resources.size();
+      p.op->progress_ = 0.1f + 0.8f * f;
+      if (p.next >= p.resources.size()) p.stage = 2;
+      break;
+    }
+    case 2:
+      p.built = build(p.name, p.file);
+      if (!p.built) {
+        Log::Error("scene " + p.name + " could not be built");
+        p.op->failed_ = true;
+        p.op->done_ = true;
+        s.pending.pop_front();
+        return;
+      }
+      p.op->progress_ = 1.0f;
+      p.op->done_ = true;
+      p.stage = 3;
+      break;
+    case 3: {
+      auto root = p.built;
+      std::string name = p.name;
+      s.pending.pop_front();
+      activate(name, root);
+      break;
+    }
+  }
+}
+
+void SceneManager::Reset() {
+  S().pending.clear();
+  S().syncRequest.clear();
+  S().active.clear();
+}
+
+}  // namespace eng

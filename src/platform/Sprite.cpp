@@ -1,0 +1,128 @@
+// Picture resources: file lookup, native size, nine-slice insets and the scene-field readers.
+#include "platform/Sprite.h"
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <sstream>
+
+#include "platform/Log.h"
+#include "platform/Resources.h"
+
+namespace eng {
+namespace {
+std::map<std::string, SpriteRef>& cache() {
+  static std::map<std::string, SpriteRef> c;
+  return c;
+}
+std::string readFile(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+Vec2 svgSize(const std::string& text) {
+  static const std::regex viewBox(R"re(viewBox\s*=\s*["']\s*([-\d.eE]+)[\s,]+([-\d.eE]+)[\s,]+([-\d.eE]+)[\s,]+([-\d.eE]+))re");
+  static const std::regex width(R"re(<svg[^>]*\swidth\s*=\s*["']([\d.]+))re");
+  static const std::regex height(R"re(<svg[^>]*\sheight\s*=\s*["']([\d.]+))re");
+  std::smatch m;
+  if (std::regex_search(text, m, viewBox)) return {std::stof(m[3]), std::stof(m[4])};
+  Vec2 s{100, 100};
+  if (std::regex_search(text, m, width)) s.x = std::stof(m[1]);
+  if (std::regex_search(text, m, height)) s.y = std::stof(m[1]);
+  return s;
+}
+Vec2 pngSize(const std::string& bytes) {
+  if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0) return {100, 100};
+  auto be32 = [&](size_t o) {
+    return (static_cast<uint32_t>(static_cast<unsigned char>(bytes[o])) << 24) |
+           (static_cast<uint32_t>(static_cast<unsigned char>(bytes[o + 1])) << 16) |
+           (static_cast<uint32_t>(static_cast<unsigned char>(bytes[o + 2])) << 8) |
+           static_cast<uint32_t>(static_cast<unsigned char>(bytes[o + 3]));
+  };
+  return {static_cast<float>(be32(16)), static_cast<float>(be32(20))};
+}
+}  // namespace
+
+SpriteRef Sprite::Load(const std::string& path) {
+  if (path.empty()) return nullptr;
+  if (auto it = cache().find(path); it != cache().end()) return it->second;
+  std::string file = Resources::FindFile(path, {".svg", ".png"});
+  if (file.empty()) {
+    Log::Warning("picture not found: " + path);
+    cache()[path] = nullptr;
+    return nullptr;
+  }
+  auto s = std::make_shared<Sprite>();
+  s->path_ = path;
+  s->file_ = file;
+  s->name_ = std::filesystem::path(file).stem().string();
+  s->vector_ = std::filesystem::path(file).extension() == ".svg";
+  const std::string& bytes = s->bytes();
+  s->native_ = s->vector_ ? svgSize(bytes) : pngSize(bytes);
+  if (auto slice = Resources::LoadText(path + ".slice")) {
+    auto j = nlohmann::json::parse(*slice, nullptr, false, true);
+    if (j.is_object() && j.contains("border") && j["border"].is_array() && j["border"].size() == 4)
+      for (int i = 0; i < 4; ++i) s->border[i] = j["border"][i].get<float>();
+    else
+      Log::Warning(path + ".slice.json needs \"border\": [left, bottom, right, top]");
+  }
+  cache()[path] = s;
+  return s;
+}
+
+void Sprite::ClearCache() { cache().clear(); }
+
+const std::string& Sprite::bytes() const {
+  if (!read_) {
+    bytes_ = readFile(file_);
+    read_ = true;
+  }
+  return bytes_;
+}
+
+void FieldReader<SpriteRef>::read(SpriteRef& out, const Json& j, LoadContext& c) {
+  if (j.is_null()) {
+    out = nullptr;
+    return;
+  }
+  if (!j.is_string()) {
+    c.error("expected a picture path, found " + j.dump());
+    return;
+  }
+  out = Sprite::Load(j.get<std::string>());
+  if (!out) c.error("no picture at " + j.get<std::string>());
+}
+
+void FieldReader<std::vector<SpriteRef>>::read(std::vector<SpriteRef>& out, const Json& j, LoadContext& c) {
+  out.clear();
+  auto add = [&](const std::string& p) {
+    if (p.size() > 2 && p.compare(p.size() - 2, 2, "/*") == 0) {
+      for (auto& r : Resources::ListFolder(p.substr(0, p.size() - 2), {".svg", ".png"})) out.push_back(Sprite::Load(r));
+      return;
+    }
+    SpriteRef s = Sprite::Load(p);
+    if (!s && !p.empty()) c.error("no picture at " + p);
+    out.push_back(s);  // an empty entry keeps the list's indexes
+  };
+  if (j.is_string()) {
+    add(j.get<std::string>());
+    return;
+  }
+  if (!j.is_array()) {
+    c.error("expected a list of picture paths");
+    return;
+  }
+  for (auto& e : j) {
+    if (e.is_null())
+      out.push_back(nullptr);
+    else if (e.is_string())
+      add(e.get<std::string>());
+    else
+      c.error("expected a picture path, found " + e.dump());
+  }
+}
+
+}  // namespace eng

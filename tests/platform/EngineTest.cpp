@@ -1,0 +1,262 @@
+// The engine behaviours the game's timing depends on: fixed steps, routines, delayed invokes,
+// object lifetime and the hooks' order.
+#include <gtest/gtest.h>
+
+#include "platform/ComponentRegistry.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/Time.h"
+#include "support/HeadlessEngine.h"
+
+using namespace eng;
+
+namespace {
+
+struct Counter : Component {
+  int fixed = 0, updates = 0, starts = 0, awakes = 0, enables = 0, disables = 0, destroys = 0;
+  std::vector<std::string>* trace = nullptr;
+  void Awake() override { ++awakes; }
+  void OnEnable() override { ++enables; }
+  void OnDisable() override { ++disables; }
+  void Start() override { ++starts; }
+  void Update() override { ++updates; }
+  void FixedUpdate() override { ++fixed; }
+  void OnDestroy() override { ++destroys; }
+  void Ping() {
+    if (trace) trace->push_back("ping@" + std::to_string(Time::time()));
+  }
+};
+
+const bool registered = [] {
+  ComponentType<Counter>("TestCounter").method("Ping", &Counter::Ping);
+  return true;
+}();
+
+TEST(Engine, FiftyFixedStepsPerSimulatedSecondWhateverTheFrameRate) {
+  for (int fps : {24, 30, 60, 75, 144}) {
+    auto engine = test::headlessEngine(false, 1080, 2400, fps);
+    auto* c = GameObject::Create("c")->AddComponent<Counter>();
+    engine->RunFrames(fps * 10);
+    EXPECT_EQ(Time::fixedStepCount(), 500) << fps << " fps";
+    EXPECT_EQ(c->fixed, 500) << fps << " fps";
+  }
+}
+
+TEST(Engine, StartRunsOnceBeforeTheFirstUpdate) {
+  auto engine = test::headlessEngine();
+  auto* c = GameObject::Create("c")->AddComponent<Counter>();
+  EXPECT_EQ(c->awakes, 1);
+  EXPECT_EQ(c->enables, 1);
+  EXPECT_EQ(c->starts, 0);
+  engine->RunFrames(3);
+  EXPECT_EQ(c->starts, 1);
+  EXPECT_EQ(c->updates, 3);
+}
+
+TEST(Engine, InactiveObjectsAreNotUpdatedAndWakeOnActivation) {
+  auto engine = test::headlessEngine();
+  GameObject* parent = GameObject::Create("p");
+  parent->SetActive(false);
+  auto* c = GameObject::Create("c", parent)->AddComponent<Counter>();
+  EXPECT_EQ(c->awakes, 0);
+  engine->RunFrames(2);
+  EXPECT_EQ(c->updates, 0);
+  parent->SetActive(true);
+  EXPECT_EQ(c->awakes, 1);
+  EXPECT_EQ(c->enables, 1);
+  engine->RunFrames(2);
+  EXPECT_EQ(c->updates, 2);
+  parent->SetActive(false);
+  EXPECT_EQ(c->disables, 1);
+}
+
+TEST(Engine, WeakReferencesReadEmptyOnceTheObjectIsDestroyed) {
+  auto engine = test::headlessEngine();
+  GameObject* o = GameObject::Create("o");
+  GameObject* child = GameObject::Create("child", o);
+  auto* c = child->AddComponent<Counter>();
+  Ref<GameObject> ro = o->ref();
+  Ref<GameObject> rc = child->ref();
+  Ref<Counter> comp = c->ref<Counter>();
+  GameObject::Destroy(o);
+  // Destruction takes effect at the end of the frame.
+  EXPECT_TRUE(ro.alive());
+  engine->Frame(false);
+  EXPECT_FALSE(ro.alive());
+  EXPECT_FALSE(rc.alive());
+  EXPECT_FALSE(comp.alive());
+  EXPECT_EQ(ro.get(), nullptr);
+}
+
+TEST(Engine, DestroyRunsOnDestroyOnceAndStopsRoutines) {
+  auto engine = test::headlessEngine();
+  auto* c = GameObject::Create("c")->AddComponent<Counter>();
+  int steps = 0;
+  c->StartCoroutine([](int& n) -> Routine {
+    while (true) {
+      ++n;
+      co_await NextFrame();
+    }
+  }(steps));
+  engine->RunFrames(3);
+  int before = steps;
+  Ref<Counter> ref = c->ref<Counter>();
+  GameObject::Destroy(c->gameObject());
+  engine->Frame(false);
+  EXPECT_FALSE(ref.alive());
+  engine->RunFrames(3);
+  EXPECT_LE(steps, before + 1);
+}
+
+Routine waitSeconds(std::vector<double>& marks, double s) {
+  marks.push_back(Time::time());
+  co_await Seconds(s);
+  marks.push_back(Time::time());
+  co_await NextFrame();
+  marks.push_back(Time::time());
+}
+
+TEST(Engine, RoutinesRunTheirFirstStepAtOnceThenWaitSecondsAndFrames) {
+  auto engine = test::headlessEngine();
+  engine->RunFrames(1);
+  auto* c = GameObject::Create("c")->AddComponent<Counter>();
+  std::vector<double> marks;
+  c->StartCoroutine(waitSeconds(marks, 1.0));
+  ASSERT_EQ(marks.size(), 1u);  // ran up to its first wait immediately
+  double t0 = marks[0];
+  engine->RunSeconds(0.98);
+  EXPECT_EQ(marks.size(), 1u);
+  for (int i = 0; i < 5 && marks.size() < 2; ++i) engine->Frame(false);
+  ASSERT_EQ(marks.size(), 2u);
+  EXPECT_NEAR(marks[1] - t0, 1.0, 1.0 / 60 + 1e-6);
+  EXPECT_GE(marks[1] - t0, 1.0 - 1e-6);
+  engine->Frame(false);
+  ASSERT_EQ(marks.size(), 3u);
+  EXPECT_NEAR(marks[2] - marks[1], 1.0 / 60, 1e-6);
+}
+
+Routine child(int& n) {
+  co_await NextFrame();
+  ++n;
+}
+Routine parent(int& n, bool& after) {
+  co_await child(n);
+  after = true;
+}
+
+TEST(Engine, ARoutineCanAwaitAnotherAndStopsWhenItsObjectIsDeactivated) {
+  auto engine = test::headlessEngine();
+  auto* c = GameObject::Create("c")->AddComponent<Counter>();
+  int n = 0;
+  bool after = false;
+  c->StartCoroutine(parent(n, after));
+  EXPECT_FALSE(after);
+  engine->RunFrames(2);
+  EXPECT_EQ(n, 1);
+  EXPECT_TRUE(after);
+
+  int ticks = 0;
+  c->StartCoroutine([](int& t) -> Routine {
+    while (true) {
+      co_await NextFrame();
+      ++t;
+    }
+  }(ticks));
+  engine->RunFrames(2);
+  c->gameObject()->SetActive(false);
+  int frozen = ticks;
+  c->gameObject()->SetActive(true);
+  engine->RunFrames(3);
+  EXPECT_EQ(ticks, frozen);
+}
+
+TEST(Engine, InvokeCallsAnOperationByNameAfterTheDelay) {
+  auto engine = test::headlessEngine();
+  std::vector<std::string> trace;
+  auto* c = GameObject::Create("c")->AddComponent<Counter>();
+  c->trace = &trace;
+  c->Invoke("Ping", 0.5f);
+  EXPECT_TRUE(c->IsInvoking("Ping"));
+  engine->RunSeconds(0.45);
+  EXPECT_TRUE(trace.empty());
+  engine->RunSeconds(0.1);
+  ASSERT_EQ(trace.size(), 1u);
+  EXPECT_FALSE(c->IsInvoking("Ping"));
+
+  c->Invoke("Ping", 0.2f);
+  c->CancelInvoke("Ping");
+  engine->RunSeconds(0.5);
+  EXPECT_EQ(trace.size(), 1u);
+
+  LogCapture log;
+  c->Invoke("NoSuchOperation", 0);
+  engine->Frame(false);
+  EXPECT_TRUE(log.containsSubstring("has no operation NoSuchOperation"));
+}
+
+TEST(Engine, FindByPathChildNameAndReparentKeepingTheWindowPosition) {
+  auto engine = test::headlessEngine();
+  GameObject* gui = GameObject::Create("GUI");
+  GameObject* bar = GameObject::Create("BottomBar", gui);
+  GameObject* cards = GameObject::Create("Cards", bar);
+  EXPECT_EQ(gui->Find("BottomBar/Cards"), cards);
+  EXPECT_EQ(gui->FindDeep("Cards"), cards);
+  EXPECT_EQ(gui->Find("BottomBar/Missing"), nullptr);
+
+  bar->transform().anchoredPosition = {100, -300};
+  bar->transform().localScale = {2, 2, 1};
+  cards->transform().anchoredPosition = {10, 20};
+  Vec3 before = cards->transform().position();
+  GameObject* other = GameObject::Create("Other");
+  cards->SetParent(other);
+  Vec3 after = cards->transform().position();
+  EXPECT_NEAR(before.x, after.x, 0.01);
+  EXPECT_NEAR(before.y, after.y, 0.01);
+  EXPECT_NEAR(cards->transform().lossyScale().x, 2 * engine->canvasScale(), 1e-4);
+}
+
+TEST(Engine, TheRootCanvasScalesTheReferenceLayoutOntoTheWindow) {
+  auto engine = test::headlessEngine(false, 540, 1200);
+  EXPECT_FLOAT_EQ(engine->canvasScale(), 0.5f);
+  GameObject* o = GameObject::Create("o");
+  o->transform().anchorMin = o->transform().anchorMax = {0.5f, 0.5f};
+  o->transform().sizeDelta = {200, 100};
+  Rect r = o->transform().worldRect();
+  EXPECT_FLOAT_EQ(r.w, 100);
+  EXPECT_FLOAT_EQ(r.h, 50);
+  EXPECT_FLOAT_EQ(r.center().x, 270);
+  EXPECT_FLOAT_EQ(r.center().y, 600);
+  // A stretched child fills the whole window whatever its shape.
+  engine->resize(1080, 1920);
+  GameObject* bg = GameObject::Create("bg");
+  bg->transform().anchorMin = {0, 0};
+  bg->transform().anchorMax = {1, 1};
+  bg->transform().sizeDelta = {0, 0};
+  Rect b = bg->transform().worldRect();
+  EXPECT_FLOAT_EQ(b.w, 1080);
+  EXPECT_FLOAT_EQ(b.h, 1920);
+}
+
+TEST(Random, IntegerRangesExcludeTheUpperBoundAndRealRangesIncludeIt) {
+  Random::InitState(7);
+  bool sawLow = false, sawHigh = false;
+  for (int i = 0; i < 2000; ++i) {
+    int v = Random::Range(0, 3);
+    ASSERT_GE(v, 0);
+    ASSERT_LT(v, 3);
+    sawLow |= v == 0;
+    sawHigh |= v == 2;
+    float f = Random::Range(1.0f, 2.0f);
+    ASSERT_GE(f, 1.0f);
+    ASSERT_LE(f, 2.0f);
+  }
+  EXPECT_TRUE(sawLow && sawHigh);
+  EXPECT_EQ(Random::Range(5, 5), 5);
+  Random::InitState(99);
+  int a = Random::Range(0, 1000);
+  Random::InitState(99);
+  EXPECT_EQ(Random::Range(0, 1000), a);
+}
+
+}  // namespace

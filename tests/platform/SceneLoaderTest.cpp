@@ -1,0 +1,171 @@
+// Scene and prefab files: fields, references, bindings, prefab instances, copies and loading.
+#include <gtest/gtest.h>
+
+#include "platform/Button.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/GameObject.h"
+#include "platform/Image.h"
+#include "platform/Log.h"
+#include "platform/Resources.h"
+#include "platform/SceneLoader.h"
+#include "platform/SceneManager.h"
+#include "platform/Text.h"
+#include "support/HeadlessEngine.h"
+
+using namespace eng;
+
+namespace {
+
+struct FieldHolder : Component {
+  int count = 0;
+  float speed = 0;
+  bool flag = false;
+  std::string title;
+  Color tint;
+  Vec2 offset;
+  Ref<GameObject> panel;
+  Ref<Text> label;
+  Ref<GameObject> self;
+  std::vector<int> list;
+  int sum = 0;
+  bool sawLabelInAwake = false;
+  void Awake() override { sawLabelInAwake = label.alive(); }
+  void Add(int n) { sum += n; }
+};
+
+const bool registered = [] {
+  ComponentType<FieldHolder>("FieldHolder")
+      .field("count", &FieldHolder::count)
+      .field("speed", &FieldHolder::speed)
+      .field("flag", &FieldHolder::flag)
+      .field("title", &FieldHolder::title)
+      .field("tint", &FieldHolder::tint)
+      .field("offset", &FieldHolder::offset)
+      .field("panel", &FieldHolder::panel)
+      .field("label", &FieldHolder::label)
+      .field("self", &FieldHolder::self)
+      .field("list", &FieldHolder::list)
+      .method("Add", &FieldHolder::Add);
+  return true;
+}();
+
+class SceneLoaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = Resources::Roots();
+    auto roots = saved_;
+    roots.insert(roots.begin(), NINEFOLD_FIXTURES_DIR "/resources");
+    Resources::SetRoots(roots);
+    SceneLoader::ClearCache();
+    engine_ = test::headlessEngine();
+  }
+  void TearDown() override {
+    engine_.reset();
+    Resources::SetRoots(saved_);
+    SceneLoader::ClearCache();
+  }
+  std::vector<std::string> saved_;
+  std::unique_ptr<Engine> engine_;
+};
+
+TEST_F(SceneLoaderTest, FieldsReferencesAndRectsAreReadBeforeAwake) {
+  ASSERT_TRUE(SceneManager::LoadSceneNow("FieldsTest"));
+  auto* h = SceneManager::Find("Holder")->GetComponent<FieldHolder>();
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(h->count, 3);
+  EXPECT_FLOAT_EQ(h->speed, 1.5f);
+  EXPECT_TRUE(h->flag);
+  EXPECT_EQ(h->title, "Ninefold");
+  EXPECT_NEAR(h->tint.g, 128 / 255.0f, 1e-4);
+  EXPECT_EQ(h->offset, Vec2(4, 5));
+  EXPECT_EQ(h->panel.get(), SceneManager::Find("Panel"));
+  EXPECT_EQ(h->label->getText(), "hello");
+  EXPECT_EQ(h->self.get(), h->gameObject());
+  EXPECT_EQ(h->list, (std::vector<int>{1, 2, 3}));
+  EXPECT_TRUE(h->sawLabelInAwake);
+
+  GameObject* panel = SceneManager::Find("Panel");
+  EXPECT_EQ(panel->tag, "Popup");
+  EXPECT_EQ(SceneManager::FindWithTag("Popup"), panel);
+  EXPECT_NEAR(panel->GetComponent<Image>()->color.a, 128 / 255.0f, 1e-3);
+  // A top-anchored panel 100 units below the top of a 2400-high canvas.
+  Rect r = panel->transform().worldRect();
+  EXPECT_FLOAT_EQ(r.y + r.h, 2300);
+  // Margins inset a stretched child: left 10, bottom 20, right 30, top 40.
+  Rect b = SceneManager::Find("Panel/Button")->transform().worldRect();
+  EXPECT_FLOAT_EQ(b.x, r.x + 10);
+  EXPECT_FLOAT_EQ(b.w, 600 - 40);
+  EXPECT_FLOAT_EQ(b.h, 400 - 60);
+}
+
+TEST_F(SceneLoaderTest, ButtonBindingsCallOperationsWithTheirArguments) {
+  ASSERT_TRUE(SceneManager::LoadSceneNow("FieldsTest"));
+  auto* button = SceneManager::Find("Panel/Button")->GetComponent<Button>();
+  ASSERT_NE(button, nullptr);
+  button->onClick.Invoke();
+  EXPECT_EQ(SceneManager::Find("Holder")->GetComponent<FieldHolder>()->sum, 5);
+  EXPECT_TRUE(SceneManager::Find("Panel/Hidden")->activeSelf());
+}
+
+TEST_F(SceneLoaderTest, PrefabInstancesResolveTheirOwnReferencesAndTakeOverrides) {
+  ASSERT_TRUE(SceneManager::LoadSceneNow("FieldsTest"));
+  GameObject* a = SceneManager::Find("ThingA");
+  GameObject* b = SceneManager::Find("ThingB");
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(a->GetComponent<FieldHolder>()->label.get(), a->Find("Caption")->GetComponent<Text>());
+  EXPECT_EQ(b->GetComponent<FieldHolder>()->label.get(), b->Find("Caption")->GetComponent<Text>());
+  EXPECT_FLOAT_EQ(a->transform().anchoredPosition.x, 100);
+
+  GameObject* made = SceneLoader::InstantiatePrefab("Prefabs/Thing");
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->GetComponent<FieldHolder>()->count, 7);
+  EXPECT_EQ(made->GetComponent<FieldHolder>()->label.get(), made->Find("Caption")->GetComponent<Text>());
+
+  // A copy of a scene object points at its own children, not the original's.
+  GameObject* copy = GameObject::Instantiate(a);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->GetComponent<FieldHolder>()->label.get(), copy->Find("Caption")->GetComponent<Text>());
+  EXPECT_FLOAT_EQ(copy->transform().anchoredPosition.x, 100);
+}
+
+TEST_F(SceneLoaderTest, BrokenFilesAreReportedAndDoNotCrash) {
+  LogCapture log;
+  EXPECT_FALSE(SceneManager::LoadSceneNow("Broken"));
+  EXPECT_TRUE(log.containsSubstring("Scenes/Broken is not valid JSON"));
+  EXPECT_FALSE(SceneManager::LoadSceneNow("Missing"));
+  EXPECT_TRUE(log.containsSubstring("resource not found: Scenes/Missing"));
+}
+
+TEST_F(SceneLoaderTest, AsyncLoadingReportsProgressAndSwapsScenesWhenDone) {
+  ASSERT_TRUE(SceneManager::LoadSceneNow("FieldsTest"));
+  Ref<GameObject> oldHolder = SceneManager::Find("Holder")->ref();
+  auto op = SceneManager::LoadSceneAsync("FieldsTest");
+  float last = -1;
+  int frames = 0;
+  while (!op->isDone() && frames < 100) {
+    EXPECT_GE(op->progress(), last);
+    last = op->progress();
+    EXPECT_TRUE(oldHolder.alive());
+    engine_->Frame(false);
+    ++frames;
+  }
+  ASSERT_TRUE(op->isDone());
+  EXPECT_FLOAT_EQ(op->progress(), 1.0f);
+  engine_->Frame(false);
+  EXPECT_FALSE(oldHolder.alive());
+  EXPECT_NE(SceneManager::Find("Holder"), nullptr);
+}
+
+TEST_F(SceneLoaderTest, ObjectsMovedToTheSurvivingRootOutliveSceneChanges) {
+  ASSERT_TRUE(SceneManager::LoadSceneNow("FieldsTest"));
+  GameObject* keep = GameObject::Create("Keeper");
+  SceneManager::DontDestroyOnLoad(keep);
+  Ref<GameObject> ref = keep->ref();
+  SceneManager::LoadScene("FieldsTest");
+  engine_->Frame(false);
+  engine_->Frame(false);
+  EXPECT_TRUE(ref.alive());
+  EXPECT_EQ(SceneManager::Find("Keeper"), ref.get());
+}
+
+}  // namespace
