@@ -1,0 +1,452 @@
+// The SQLite side of the key-value store: opening with recovery from damaged files, and one
+// autocommit statement per write so that every saved key is durable the moment it is set.
+#include "platform/PrefsStore.h"
+
+#include <SDL.h>
+#include <sqlite3.h>
+
+#include <climits>
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <nlohmann/json.hpp>
+
+#include "platform/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace eng {
+namespace {
+
+constexpr int TYPE_INT = 0;
+constexpr int TYPE_TEXT = 1;
+constexpr int BUSY_TIMEOUT_MS = 2000;
+const char* const MEMORY_PATH = ":memory:";
+
+// One open database with its prepared statements.
+struct Database {
+  sqlite3* db = nullptr;
+  sqlite3_stmt* get = nullptr;
+  sqlite3_stmt* put = nullptr;
+  sqlite3_stmt* remove = nullptr;
+  sqlite3_stmt* removeAll = nullptr;
+  sqlite3_stmt* all = nullptr;
+  std::string path;  // empty when in memory
+
+  void close() {
+    for (sqlite3_stmt** s : {&get, &put, &remove, &removeAll, &all}) {
+      sqlite3_finalize(*s);
+      *s = nullptr;
+    }
+    if (db) sqlite3_close(db);
+    db = nullptr;
+    path.clear();
+  }
+};
+
+struct State {
+  Database conn;
+  bool memoryFailed = false;  // even an in-memory store could not be made; reads give defaults
+};
+
+State& state() {
+  static State s;
+  return s;
+}
+
+// Why an open failed, and whether the file itself is to blame (and so should be moved aside).
+struct OpenError {
+  std::string reason;
+  bool fileAtFault = false;
+};
+
+bool blamesFile(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+    case SQLITE_FORMAT:
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+    case SQLITE_ERROR:  // a prefs table of another shape
+      return true;
+    default:  // busy, locked, read-only, full, out of memory: the file may be fine
+      return false;
+  }
+}
+
+OpenError sqliteError(sqlite3* db, int rc, const std::string& during) {
+  std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  return {during + ": " + message, blamesFile(rc)};
+}
+
+// Runs a statement that yields at most one row; text receives its first column.
+int queryFirst(sqlite3* db, const char* sql, std::string* text, sqlite3_int64* number) {
+  sqlite3_stmt* s = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  rc = sqlite3_step(s);
+  if (rc == SQLITE_ROW) {
+    if (text) {
+      const unsigned char* t = sqlite3_column_text(s, 0);
+      *text = t ? reinterpret_cast<const char*>(t) : "";
+    }
+    if (number) *number = sqlite3_column_int64(s, 0);
+    rc = SQLITE_OK;
+  } else if (rc == SQLITE_DONE) {
+    rc = SQLITE_OK;
+  }
+  sqlite3_finalize(s);
+  return rc;
+}
+
+int prepare(sqlite3* db, const char* sql, sqlite3_stmt** out) {
+  return sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr);
+}
+
+// Also the test that an existing prefs table has the shape this game reads and writes.
+int prepareAll(Database& conn) {
+  sqlite3* db = conn.db;
+  int rc;
+  if ((rc = prepare(db, "SELECT type, value FROM prefs WHERE key = ?", &conn.get)) != SQLITE_OK ||
+      (rc = prepare(db,
+                    "INSERT INTO prefs(key, type, value) VALUES(?, ?, ?) ON CONFLICT(key) DO UPDATE SET "
+                    "type = excluded.type, value = excluded.value",
+                    &conn.put)) != SQLITE_OK ||
+      (rc = prepare(db, "DELETE FROM prefs WHERE key = ?", &conn.remove)) != SQLITE_OK ||
+      (rc = prepare(db, "DELETE FROM prefs", &conn.removeAll)) != SQLITE_OK ||
+      (rc = prepare(db, "SELECT key, type, value FROM prefs ORDER BY key", &conn.all)) != SQLITE_OK)
+    return rc;
+  return SQLITE_OK;
+}
+
+// What an existing file holds, found on a read-only connection: a connection that may write
+// would delete or rewrite the file's write-ahead log when it closes, and a damaged store is to be
+// moved aside exactly as it was found.
+struct Found {
+  sqlite3_int64 version = 0;
+  bool hasTable = false;
+};
+
+std::optional<OpenError> inspect(const std::string& file, Found& found) {
+  Database probe;
+  int rc = sqlite3_open_v2(file.c_str(), &probe.db, SQLITE_OPEN_READONLY, nullptr);
+  auto fail = [&](OpenError error) {
+    probe.close();
+    return std::optional<OpenError>(std::move(error));
+  };
+  if (rc != SQLITE_OK) return fail(sqliteError(probe.db, rc, "opening it"));
+  sqlite3_extended_result_codes(probe.db, 1);
+  sqlite3_busy_timeout(probe.db, BUSY_TIMEOUT_MS);
+  std::string check;
+  rc = queryFirst(probe.db, "PRAGMA quick_check", &check, nullptr);
+  if (rc != SQLITE_OK) return fail(sqliteError(probe.db, rc, "checking it"));
+  if (check != "ok") return fail({"integrity check failed: " + check, true});
+  rc = queryFirst(probe.db, "PRAGMA user_version", nullptr, &found.version);
+  if (rc != SQLITE_OK) return fail(sqliteError(probe.db, rc, "reading its version"));
+  if (found.version > PrefsStore::SCHEMA_VERSION)
+    return fail({"written by a newer version of the game (schema " + std::to_string(found.version) + ")", true});
+  sqlite3_int64 tables = 0;
+  rc = queryFirst(probe.db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", nullptr,
+                  &tables);
+  if (rc != SQLITE_OK) return fail(sqliteError(probe.db, rc, "reading its tables"));
+  found.hasTable = tables > 0;
+  if (found.hasTable && (rc = prepareAll(probe)) != SQLITE_OK)
+    return fail(sqliteError(probe.db, rc, "its prefs table is of another kind"));
+  probe.close();
+  return std::nullopt;
+}
+
+// Opens one database (MEMORY_PATH or a file); on success conn holds it, on failure conn is closed.
+std::optional<OpenError> openDatabase(const std::string& file, Database& conn) {
+  bool inMemory = file == MEMORY_PATH;
+  Found found;
+  std::error_code ec;
+  bool inspected = !inMemory && fs::exists(file, ec);
+  if (inspected) {
+    if (auto error = inspect(file, found)) return error;
+  }
+  int rc = sqlite3_open_v2(file.c_str(), &conn.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  sqlite3* db = conn.db;
+  auto fail = [&](OpenError error) {
+    if (inspected) error.fileAtFault = false;  // it read well: the trouble is elsewhere (permissions, disk)
+    conn.close();
+    return std::optional<OpenError>(std::move(error));
+  };
+  if (rc != SQLITE_OK) return fail(sqliteError(db, rc, "opening it"));
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
+  if (!inMemory) {
+    std::string mode;
+    rc = queryFirst(db, "PRAGMA journal_mode=WAL", &mode, nullptr);
+    if (rc != SQLITE_OK) return fail(sqliteError(db, rc, "setting the journal mode"));
+    if (mode != "wal") Log::Warning("Saved data " + file + " cannot use a write-ahead log (journal mode " + mode + ")");
+    // Per connection, so it is set on every open: a commit reaches the disk before the write returns.
+    rc = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(sqliteError(db, rc, "setting synchronous writes"));
+  }
+  if (!found.hasTable || found.version < PrefsStore::SCHEMA_VERSION) {
+    const std::string schema =
+        "BEGIN IMMEDIATE;"
+        "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value);"
+        "PRAGMA user_version=" + std::to_string(PrefsStore::SCHEMA_VERSION) + ";"
+        "COMMIT;";
+    rc = sqlite3_exec(db, schema.c_str(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+      OpenError error = sqliteError(db, rc, "creating the table");
+      sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+      return fail(error);
+    }
+  }
+  if ((rc = prepareAll(conn)) != SQLITE_OK) return fail(sqliteError(db, rc, "preparing statements"));
+  conn.path = inMemory ? "" : file;
+  return std::nullopt;
+}
+
+bool openMemory() {
+  auto& s = state();
+  if (auto error = openDatabase(MEMORY_PATH, s.conn)) {
+    Log::Error("Could not make an in-memory store (" + error->reason + "); nothing will be saved");
+    s.memoryFailed = true;
+    return false;
+  }
+  return true;
+}
+
+// The open database, opening the in-memory one on first use.
+Database* connection() {
+  auto& s = state();
+  if (s.conn.db) return &s.conn;
+  if (s.memoryFailed || !openMemory()) return nullptr;
+  return &s.conn;
+}
+
+std::string timestamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+  return text;
+}
+
+// Renames the store (and its log files, so that they stay readable together) out of the way.
+// Returns the new name, or empty with error set.
+std::string moveAside(const std::string& file, std::string& error) {
+  std::error_code ec;
+  std::string base = file + ".corrupt-" + timestamp();
+  std::string target = base;
+  for (int n = 1; fs::exists(target, ec) || fs::exists(target + "-wal", ec); ++n) target = base + "-" + std::to_string(n);
+  fs::rename(file, target, ec);
+  if (ec) {
+    error = ec.message();
+    return {};
+  }
+  for (const char* suffix : {"-wal", "-shm"}) {
+    std::string side = file + suffix;
+    if (fs::exists(side, ec)) {
+      fs::rename(side, target + suffix, ec);
+      // A stale -shm left in place would be rebuilt; a stale -wal would be replayed into the fresh store.
+      if (ec) fs::remove(side, ec);
+    }
+  }
+  return target;
+}
+
+void reportWriteFailure(sqlite3* db, const std::string& what) {
+  Log::Error("Could not save " + what + ": " + sqlite3_errmsg(db));
+}
+
+void finish(sqlite3_stmt* s) {
+  sqlite3_reset(s);
+  sqlite3_clear_bindings(s);
+}
+
+void bindKey(sqlite3_stmt* s, const std::string& key) {
+  sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+}
+
+void put(const std::string& key, int type, const int* number, const std::string* text) {
+  Database* c = connection();
+  if (!c) return;
+  sqlite3_stmt* s = c->put;
+  bindKey(s, key);
+  sqlite3_bind_int(s, 2, type);
+  if (number) sqlite3_bind_int(s, 3, *number);
+  if (text) sqlite3_bind_text(s, 3, text->data(), static_cast<int>(text->size()), SQLITE_STATIC);
+  if (sqlite3_step(s) != SQLITE_DONE) reportWriteFailure(c->db, "\"" + key + "\"");
+  finish(s);
+}
+
+// Positions the lookup statement on the key's row; false when absent or unreadable.
+bool findRow(Database& c, const std::string& key) {
+  bindKey(c.get, key);
+  int rc = sqlite3_step(c.get);
+  if (rc == SQLITE_ROW) return true;
+  if (rc != SQLITE_DONE) Log::Error("Could not read \"" + key + "\": " + sqlite3_errmsg(c.db));
+  return false;
+}
+
+std::string columnText(sqlite3_stmt* s, int column) {
+  const unsigned char* t = sqlite3_column_text(s, column);
+  return t ? std::string(reinterpret_cast<const char*>(t), sqlite3_column_bytes(s, column)) : std::string();
+}
+
+bool readInt(sqlite3_stmt* s, int& out) {
+  if (sqlite3_column_int(s, 0) != TYPE_INT || sqlite3_column_type(s, 1) != SQLITE_INTEGER) return false;
+  sqlite3_int64 v = sqlite3_column_int64(s, 1);
+  if (v < INT_MIN || v > INT_MAX) return false;
+  out = static_cast<int>(v);
+  return true;
+}
+
+bool readText(sqlite3_stmt* s, std::string& out) {
+  if (sqlite3_column_int(s, 0) != TYPE_TEXT || sqlite3_column_type(s, 1) == SQLITE_NULL) return false;
+  out = columnText(s, 1);
+  return true;
+}
+
+// A text as a JSON string; bytes that are not UTF-8 (a name cut mid-character) become U+FFFD so
+// that dumping the result never throws.
+nlohmann::json jsonText(std::string text) {
+  nlohmann::json j = std::move(text);
+  try {
+    (void)j.dump();
+  } catch (const nlohmann::json::type_error&) {
+    j = nlohmann::json::parse(j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  }
+  return j;
+}
+
+}  // namespace
+
+bool PrefsStore::Open(const std::string& dataDir) {
+  Close();
+  auto& s = state();
+  s.memoryFailed = false;
+  auto fallBack = [](const std::string& why) {
+    Log::Error(why + "; the game keeps its data in memory for this run and will not save it");
+    openMemory();
+    return false;
+  };
+  if (dataDir.empty()) return fallBack("No data folder for the saved data");
+
+  std::error_code ec;
+  fs::create_directories(dataDir, ec);
+  if (ec || !fs::is_directory(dataDir, ec))
+    return fallBack("Could not create the data folder " + dataDir + (ec ? " (" + ec.message() + ")" : ""));
+
+  std::string file = dataDir + "/" + FILE_NAME;
+  std::optional<OpenError> error;
+  if (fs::is_directory(file, ec))
+    error = OpenError{"a folder is in its place", true};
+  else
+    error = openDatabase(file, s.conn);
+  if (!error) {
+    Log::Info("Saved data: " + file);
+    return true;
+  }
+  if (!error->fileAtFault || !fs::exists(fs::symlink_status(file, ec)))
+    return fallBack("Could not open the saved data " + file + " (" + error->reason + ")");
+
+  std::string renameError;
+  std::string aside = moveAside(file, renameError);
+  if (aside.empty())
+    return fallBack("The saved data " + file + " could not be read (" + error->reason +
+                    ") and could not be moved aside (" + renameError + ")");
+  Log::Error("The saved data " + file + " could not be read (" + error->reason + "); it was moved to " + aside +
+             " and a fresh store is used");
+  if (auto again = openDatabase(file, s.conn))
+    return fallBack("Could not start a fresh store at " + file + " (" + again->reason + ")");
+  Log::Info("Saved data: " + file);
+  return true;
+}
+
+void PrefsStore::Close() {
+  state().conn.close();
+  state().memoryFailed = false;
+}
+
+int PrefsStore::GetInt(const std::string& key, int defaultValue) {
+  Database* c = connection();
+  if (!c) return defaultValue;
+  int value = defaultValue;
+  if (findRow(*c, key) && !readInt(c->get, value)) value = defaultValue;
+  finish(c->get);
+  return value;
+}
+
+std::string PrefsStore::GetString(const std::string& key, const std::string& defaultValue) {
+  Database* c = connection();
+  if (!c) return defaultValue;
+  std::string value = defaultValue;
+  if (findRow(*c, key) && !readText(c->get, value)) value = defaultValue;
+  finish(c->get);
+  return value;
+}
+
+void PrefsStore::SetInt(const std::string& key, int value) { put(key, TYPE_INT, &value, nullptr); }
+
+void PrefsStore::SetString(const std::string& key, const std::string& value) { put(key, TYPE_TEXT, nullptr, &value); }
+
+bool PrefsStore::HasKey(const std::string& key) {
+  Database* c = connection();
+  if (!c) return false;
+  bool found = findRow(*c, key);
+  finish(c->get);
+  return found;
+}
+
+void PrefsStore::DeleteKey(const std::string& key) {
+  Database* c = connection();
+  if (!c) return;
+  bindKey(c->remove, key);
+  if (sqlite3_step(c->remove) != SQLITE_DONE) reportWriteFailure(c->db, "the removal of \"" + key + "\"");
+  finish(c->remove);
+}
+
+void PrefsStore::DeleteAll() {
+  Database* c = connection();
+  if (!c) return;
+  if (sqlite3_step(c->removeAll) != SQLITE_DONE) reportWriteFailure(c->db, "the removal of every key");
+  finish(c->removeAll);
+}
+
+nlohmann::json PrefsStore::Dump() {
+  nlohmann::json out = nlohmann::json::object();
+  Database* c = connection();
+  if (!c) return out;
+  sqlite3_stmt* s = c->all;
+  int rc;
+  while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+    std::string key = columnText(s, 0);
+    int type = sqlite3_column_int(s, 1);
+    if (type == TYPE_INT && sqlite3_column_type(s, 2) == SQLITE_INTEGER)
+      out[key] = sqlite3_column_int64(s, 2);
+    else
+      out[key] = jsonText(columnText(s, 2));
+  }
+  if (rc != SQLITE_DONE) Log::Error(std::string("Could not read the saved data: ") + sqlite3_errmsg(c->db));
+  finish(s);
+  return out;
+}
+
+std::string PrefsStore::Path() { return state().conn.path; }
+
+std::string PrefsStore::DefaultDataDir() {
+  char* pref = SDL_GetPrefPath("Ninefold", "NinefoldClash");
+  if (!pref) {
+    Log::Error(std::string("No per-user data folder: ") + SDL_GetError());
+    return {};
+  }
+  std::string dir = pref;
+  SDL_free(pref);
+  while (dir.size() > 1 && (dir.back() == '/' || dir.back() == '\\')) dir.pop_back();
+  return dir;
+}
+
+sqlite3* PrefsStore::Connection() {
+  auto* c = connection();
+  return c ? c->db : nullptr;
+}
+
+}  // namespace eng

@@ -1,0 +1,44 @@
+// The persistent key-value store: integers and texts by key, written to disk the moment they change.
+// Backed by SQLite in WAL mode, so a crash or power loss never leaves a half-written store.
+#pragma once
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+
+struct sqlite3;
+
+namespace eng {
+
+class PrefsStore {
+ public:
+  static constexpr int SCHEMA_VERSION = 1;
+  static constexpr const char* FILE_NAME = "prefs.db";
+
+  // Opens dataDir + "/prefs.db", creating the folder if needed. A damaged or unreadable file is
+  // moved aside and a fresh store is used; if even that fails the store lives in memory. Returns
+  // true when the store is backed by a file. Until Open is called (and after Close) the store is
+  // in memory and starts empty.
+  static bool Open(const std::string& dataDir);
+  static void Close();
+
+  // Reading a key that holds the other type gives the default.
+  static int GetInt(const std::string& key, int defaultValue = 0);
+  static std::string GetString(const std::string& key, const std::string& defaultValue = "");
+  static void SetInt(const std::string& key, int value);
+  static void SetString(const std::string& key, const std::string& value);
+  static bool HasKey(const std::string& key);
+  static void DeleteKey(const std::string& key);
+  static void DeleteAll();
+
+  // Every key as one object: integers as numbers, texts as strings.
+  static nlohmann::json Dump();
+
+  // The file in use; empty while the store is in memory.
+  static std::string Path();
+  // The per-user data folder, without a trailing slash; empty when the system has none.
+  static std::string DefaultDataDir();
+
+  // The open connection, for diagnostics and for tests that simulate a failing disk.
+  static sqlite3* Connection();
+};
+
+}  // namespace eng

@@ -1,0 +1,290 @@
+// The saved-data store: typed values, persistence across reopen and crash, recovery from damaged
+// files and failing writes.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "platform/Log.h"
+#include "platform/PrefsStore.h"
+
+namespace fs = std::filesystem;
+using eng::LogCapture;
+using eng::LogLevel;
+using eng::PrefsStore;
+
+namespace {
+
+class PrefsStoreTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/ninefold-prefs-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir = pattern;
+    PrefsStore::Close();
+  }
+  void TearDown() override {
+    PrefsStore::Close();
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+
+  std::string file() const { return dir + "/prefs.db"; }
+  std::vector<std::string> movedAside() const {
+    std::vector<std::string> names;
+    for (auto& e : fs::directory_iterator(dir))
+      if (e.path().filename().string().starts_with("prefs.db.corrupt-")) names.push_back(e.path().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  static void writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  static std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  static std::string pragma(const char* sql) {
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(PrefsStore::Connection(), sql, -1, &s, nullptr);
+    std::string out = sqlite3_step(s) == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(s, 0)) : "";
+    sqlite3_finalize(s);
+    return out;
+  }
+
+  std::string dir;
+};
+
+const std::vector<std::pair<std::string, int>> INTS = {
+    {"gold", 500}, {"zero", 0}, {"skillDiff", -2}, {"min", INT_MIN}, {"max", INT_MAX}};
+const std::vector<std::pair<std::string, std::string>> TEXTS = {
+    {"name", "Player"},
+    {"empty", ""},
+    {"utf8", "Игрок 🃏 Joueur·é"},
+    {"ownedCards", "06100,01110,06010,"},
+    {"x'); DROP TABLE prefs; --", "a \"quoted\" ' value; --"},
+};
+
+void writeAll() {
+  for (auto& [k, v] : INTS) PrefsStore::SetInt(k, v);
+  for (auto& [k, v] : TEXTS) PrefsStore::SetString(k, v);
+}
+void expectAll() {
+  for (auto& [k, v] : INTS) EXPECT_EQ(PrefsStore::GetInt(k, 12345), v) << k;
+  for (auto& [k, v] : TEXTS) EXPECT_EQ(PrefsStore::GetString(k, "default"), v) << k;
+}
+
+TEST_F(PrefsStoreTest, WorksInMemoryBeforeOpen) {
+  EXPECT_EQ(PrefsStore::Path(), "");
+  writeAll();
+  expectAll();
+  PrefsStore::Close();  // the in-memory store is gone with it
+  EXPECT_FALSE(PrefsStore::HasKey("gold"));
+}
+
+TEST_F(PrefsStoreTest, ValuesSurviveCloseAndReopen) {
+  ASSERT_TRUE(PrefsStore::Open(dir));
+  EXPECT_EQ(PrefsStore::Path(), file());
+  writeAll();
+  PrefsStore::SetInt("gold", 750);  // an overwrite keeps only the newest value
+  PrefsStore::Close();
+  ASSERT_TRUE(PrefsStore::Open(dir));
+  EXPECT_EQ(PrefsStore::GetInt("gold"), 750);
+  PrefsStore::SetInt("gold", 500);
+  expectAll();
+}
+
+TEST_F(PrefsStoreTest, OpenCreatesTheDataFolder) {
+  std::string nested = dir + "/a/b";
+  ASSERT_TRUE(PrefsStore::Open(nested));
+  PrefsStore::SetInt("stars", 3);
+  EXPECT_TRUE(fs::is_regular_file(nested + "/prefs.db"));
+}
+
+TEST_F(PrefsStoreTest, FileUsesWalFullSyncAndSchemaVersion) {
+  ASSERT_TRUE(PrefsStore::Open(dir));
+  EXPECT_EQ(pragma("PRAGMA journal_mode"), "wal");
+  EXPECT_EQ(pragma("PRAGMA synchronous"), "2");  // FULL
+  EXPECT_EQ(pragma("PRAGMA user_version"), std::to_string(PrefsStore::SCHEMA_VERSION));
+}
+
+TEST_F(PrefsStoreTest, AbsentKeysAndOtherTypesGiveTheDefault) {
+  LogCapture log;
+  EXPECT_EQ(PrefsStore::GetInt("gold", 500), 500);
+  EXPECT_EQ(PrefsStore::GetInt("gold"), 0);
+  EXPECT_EQ(PrefsStore::GetString("name", "player"), "player");
+  EXPECT_EQ(PrefsStore::GetString("name"), "");
+  PrefsStore::SetString("mapSelected", "3");
+  PrefsStore::SetInt("newCards", 1);
+  EXPECT_EQ(PrefsStore::GetInt("mapSelected", -1), -1);
+  EXPECT_EQ(PrefsStore::GetString("newCards", "true"), "true");
+  EXPECT_TRUE(log.lines().empty());
+  // Writing the other type replaces the key's type too.
+  PrefsStore::SetInt("mapSelected", 3);
+  EXPECT_EQ(PrefsStore::GetInt("mapSelected", -1), 3);
+  EXPECT_EQ(PrefsStore::GetString("mapSelected", "none"), "none");
+}
+
+TEST_F(PrefsStoreTest, HasDeleteAndDeleteAll) {
+  ASSERT_TRUE(PrefsStore::Open(dir));
+  writeAll();
+  EXPECT_TRUE(PrefsStore::HasKey("empty"));  // an empty text is still a key
+  PrefsStore::DeleteKey("gold");
+  PrefsStore::DeleteKey("never-written");
+  EXPECT_FALSE(PrefsStore::HasKey("gold"));
+  EXPECT_EQ(PrefsStore::GetInt("gold", 500), 500);
+  EXPECT_TRUE(PrefsStore::HasKey("name"));
+  PrefsStore::DeleteAll();
+  PrefsStore::Close();
+  ASSERT_TRUE(PrefsStore::Open(dir));
+  EXPECT_TRUE(PrefsStore::Dump().empty());
+  PrefsStore::SetInt("gold", 10);  // still writable after erasing everything
+  EXPECT_EQ(PrefsStore::GetInt("gold"), 10);
+}
+
+TEST_F(PrefsStoreTest, WriteSurvivesAProcessThatDiesWithoutClosing) {
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    bool opened = PrefsStore::Open(dir);
+    PrefsStore::SetInt("gold", 1234);
+    PrefsStore::SetString("name", "Survivor");
+    _exit(opened ? 0 : 1);  // no Close, no destructors: as if the game was killed
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(fs::exists(file() + "-wal"));  // the write lives in the log, not yet in the file
+  ASSERT_TRUE(PrefsStore::Open(dir));
+  EXPECT_EQ(PrefsStore::GetInt("gold"), 1234);
+  EXPECT_EQ(PrefsStore::GetString("name"), "Survivor");
+}
+
+struct Damage {
+  const char* name;
+  void (*make)(const std::string& file);
+};
+
+void makeDb(const std::string& file, const char* sql) {
+  sqlite3* db = nullptr;
+  sqlite3_open(file.c_str(), &db);
+  sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+}
+
+const Damage DAMAGES[] = {
+    {"garbage", [](const std::string& f) { std::ofstream(f, std::ios::binary) << std::string(5000, '\x5a') << "not a db"; }},
+    {"garbage and log files", [](const std::string& f) {
+       std::ofstream(f, std::ios::binary) << "\x01\x02garbage";
+       std::ofstream(f + "-wal", std::ios::binary) << "stale log";
+       std::ofstream(f + "-shm", std::ios::binary) << "stale index";
+     }},
+    {"a folder", [](const std::string& f) { fs::create_directories(f + "/inside"); }},
+    {"newer schema", [](const std::string& f) {
+       makeDb(f, "CREATE TABLE prefs(key TEXT PRIMARY KEY, type INTEGER, value); PRAGMA user_version=7;");
+     }},
+    {"foreign table", [](const std::string& f) { makeDb(f, "CREATE TABLE prefs(id INTEGER, blob BLOB);"); }},
+    {"truncated", [](const std::string& f) {
+       makeDb(f, "CREATE TABLE t(x); INSERT INTO t VALUES(randomblob(20000));");
+       fs::resize_file(f, 2 * 4096);  // pages the table needs are gone
+     }},
+};
+
+TEST_F(PrefsStoreTest, DamagedFileIsMovedAsideAndAFreshStoreIsUsed) {
+  for (const Damage& damage : DAMAGES) {
+    SCOPED_TRACE(damage.name);
+    PrefsStore::Close();
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    damage.make(file());
+    bool wasFolder = fs::is_directory(file());
+    std::string before = wasFolder ? "" : readFile(file());
+    bool hadWal = fs::exists(file() + "-wal");
+
+    LogCapture log;
+    EXPECT_TRUE(PrefsStore::Open(dir));
+    EXPECT_EQ(log.count(LogLevel::Error), 1);
+    auto aside = movedAside();
+    ASSERT_GE(aside.size(), 1u);
+    EXPECT_TRUE(log.containsSubstring("moved to " + aside[0])) << (log.lines().empty() ? "" : log.lines()[0].text);
+    if (!wasFolder) {
+      EXPECT_EQ(readFile(aside[0]), before);
+    }
+    if (hadWal) {
+      EXPECT_EQ(readFile(aside[0] + "-wal"), "stale log");
+    }
+
+    EXPECT_EQ(PrefsStore::Path(), file());
+    EXPECT_EQ(PrefsStore::GetInt("gold", 500), 500);
+    PrefsStore::SetInt("gold", 42);
+    PrefsStore::Close();
+    LogCapture again;
+    ASSERT_TRUE(PrefsStore::Open(dir));
+    EXPECT_EQ(PrefsStore::GetInt("gold"), 42);
+    EXPECT_EQ(again.count(LogLevel::Error), 0);
+  }
+}
+
+TEST_F(PrefsStoreTest, UnusableDataFolderFallsBackToMemory) {
+  std::string blocked = dir + "/blocked";
+  writeFile(blocked, "a file where the folder should be");
+  LogCapture log;
+  EXPECT_FALSE(PrefsStore::Open(blocked));
+  EXPECT_EQ(log.count(LogLevel::Error), 1);
+  EXPECT_EQ(PrefsStore::Path(), "");
+  PrefsStore::SetInt("gold", 7);
+  EXPECT_EQ(PrefsStore::GetInt("gold"), 7);
+  EXPECT_EQ(readFile(blocked), "a file where the folder should be");
+}
+
+TEST_F(PrefsStoreTest, FailedWritesAreLoggedAndKeepTheOldValue) {
+  struct Failure {
+    const char* name;
+    const char* sql;
+  };
+  for (Failure failure : {Failure{"read-only", "PRAGMA query_only=1"},
+                          Failure{"disk full", "PRAGMA max_page_count=2"}}) {
+    SCOPED_TRACE(failure.name);
+    PrefsStore::Close();
+    ASSERT_TRUE(PrefsStore::Open(dir));
+    PrefsStore::DeleteAll();
+    PrefsStore::SetString("name", "before");
+    ASSERT_EQ(sqlite3_exec(PrefsStore::Connection(), failure.sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    LogCapture log;
+    PrefsStore::SetString("name", std::string(100000, 'x'));
+    PrefsStore::SetInt("gold", 1);
+    EXPECT_GE(log.count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.containsSubstring("\"name\""));
+    EXPECT_EQ(PrefsStore::GetString("name"), "before");
+  }
+}
+
+TEST_F(PrefsStoreTest, DumpHoldsEveryKeyWithItsType) {
+  writeAll();
+  nlohmann::json dump = PrefsStore::Dump();
+  ASSERT_EQ(dump.size(), INTS.size() + TEXTS.size());
+  for (auto& [k, v] : INTS) {
+    EXPECT_TRUE(dump[k].is_number_integer()) << k;
+    EXPECT_EQ(dump[k].get<int>(), v);
+  }
+  for (auto& [k, v] : TEXTS) EXPECT_EQ(dump[k], v) << k;
+  EXPECT_EQ(nlohmann::json::parse(dump.dump()), dump);
+}
+
+TEST_F(PrefsStoreTest, DumpOfATextCutMidCharacterStillPrints) {
+  std::string cut = std::string("Игрок").substr(0, 3);  // the second letter lost its last byte
+  PrefsStore::SetString("name", cut);
+  EXPECT_EQ(PrefsStore::GetString("name"), cut);  // stored as given
+  std::string printed;
+  EXPECT_NO_THROW(printed = PrefsStore::Dump().dump());
+  EXPECT_NE(printed.find("\xEF\xBF\xBD"), std::string::npos) << printed;  // U+FFFD
+}
+
+}  // namespace
