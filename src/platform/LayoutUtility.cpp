@@ -1,0 +1,77 @@
+// Layout sizes of objects, gathered from their components.
+#include "platform/LayoutUtility.h"
+
+#include <algorithm>
+
+#include "platform/ContentSizeFitter.h"
+#include "platform/GameObject.h"
+#include "platform/Image.h"
+#include "platform/LayoutElement.h"
+#include "platform/LayoutGroup.h"
+#include "platform/Text.h"
+
+namespace eng {
+namespace {
+LayoutElement* element(const GameObject* o) {
+  for (auto* e : o->GetComponents<LayoutElement>())
+    if (e->enabled()) return e;
+  return nullptr;
+}
+LayoutGroup* group(const GameObject* o) {
+  for (auto* g : o->GetComponents<LayoutGroup>())
+    if (g->enabled()) return g;
+  return nullptr;
+}
+}  // namespace
+
+bool LayoutUtility::IgnoresLayout(const GameObject* o) {
+  LayoutElement* e = element(o);
+  return e && e->ignoreLayout;
+}
+
+float LayoutUtility::GetMinSize(GameObject* o, int axis) {
+  if (!o) return 0;
+  if (LayoutElement* e = element(o); e && e->min(axis) >= 0) return e->min(axis);
+  if (LayoutGroup* g = group(o)) return g->minSize(axis);
+  return 0;
+}
+
+float LayoutUtility::GetPreferredSize(GameObject* o, int axis) {
+  if (!o) return 0;
+  float min = GetMinSize(o, axis);
+  if (LayoutElement* e = element(o); e && e->preferred(axis) >= 0) return std::max(min, e->preferred(axis));
+  float p = 0;
+  if (LayoutGroup* g = group(o)) p = std::max(p, g->preferredSize(axis));
+  if (Text* t = o->GetComponent<Text>(); t && t->enabled()) {
+    Vec2 s = t->preferredSize();
+    p = std::max(p, axis == 0 ? s.x : s.y);
+  }
+  if (Image* img = o->GetComponent<Image>(); img && img->enabled() && img->sprite) {
+    if (img->type == Image::Type::Sliced) {
+      const auto& b = img->sprite->border;  // left, bottom, right, top
+      p = std::max(p, (axis == 0 ? b[0] + b[2] : b[1] + b[3]) * img->sliceScale);
+    } else {
+      Vec2 n = img->sprite->nativeSize();
+      p = std::max(p, axis == 0 ? n.x : n.y);
+    }
+  }
+  return std::max(min, p);
+}
+
+float LayoutUtility::GetFlexibleSize(GameObject* o, int axis) {
+  if (!o) return 0;
+  if (LayoutElement* e = element(o); e && e->flexible(axis) >= 0) return e->flexible(axis);
+  if (LayoutGroup* g = group(o)) return g->flexibleSize(axis);
+  return 0;
+}
+
+void LayoutUtility::RebuildNow(GameObject* o) {
+  if (!o) return;
+  if (LayoutGroup* g = group(o)) {
+    g->ForceRebuild();  // runs the fitter on the same object too
+    return;
+  }
+  if (auto* f = o->GetComponent<ContentSizeFitter>(); f && f->enabled()) f->Fit();
+}
+
+}  // namespace eng
