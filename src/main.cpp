@@ -10,6 +10,7 @@
 
 #include "platform/Application.h"
 #include "platform/Audio.h"
+#include "platform/AudioPlayer.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/PrefsStore.h"
@@ -165,6 +166,8 @@ int main(int argc, char** argv) {
       return 1;
     }
     eng::Audio::Init(opt.headless ? eng::Audio::Output::Silent : eng::Audio::Output::Device);
+    // Sounds are timed on the game clock, so a silent headless run keeps the same state.
+    eng::AudioPlayer::SetTimeSource([] { return eng::Time::time(); });
     if (!eng::SceneManager::LoadSceneNow(opt.scene)) {
       std::fprintf(stderr, "ninefold: scene %s could not be loaded (see the log)\n", opt.scene.c_str());
       eng::Audio::Shutdown();
@@ -202,6 +205,7 @@ int main(int argc, char** argv) {
     }
     if (!opt.screenshot.empty() && !engine.screenshot(opt.screenshot)) exitCode = 1;
     eng::Audio::Shutdown();
+    eng::AudioPlayer::SetTimeSource(nullptr);
   }
   eng::PrefsStore::Close();
   eng::Log::CloseFile();

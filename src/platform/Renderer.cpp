@@ -167,23 +167,82 @@ void Renderer::popClip() {
   }
 }
 
+namespace {
+bool near(float a, float b) { return std::fabs(a - b) < 0.01f; }
+}  // namespace
+
 void Renderer::drawQuad(SDL_Texture* tex, const float uv[4], const Vec3 corners[4], Color tint) {
   SDL_Color col{static_cast<Uint8>(std::clamp(tint.r, 0.0f, 1.0f) * 255),
                 static_cast<Uint8>(std::clamp(tint.g, 0.0f, 1.0f) * 255),
                 static_cast<Uint8>(std::clamp(tint.b, 0.0f, 1.0f) * 255),
                 static_cast<Uint8>(std::clamp(tint.a, 0.0f, 1.0f) * 255)};
   if (col.a == 0) return;
-  float h = static_cast<float>(height_);
-  // Corners: bottom-left, top-left, top-right, bottom-right; v0 is the top of the texture.
-  SDL_Vertex v[4] = {
-      {{corners[0].x, h - corners[0].y}, col, {uv[0], uv[3]}},
-      {{corners[1].x, h - corners[1].y}, col, {uv[0], uv[1]}},
-      {{corners[2].x, h - corners[2].y}, col, {uv[2], uv[1]}},
-      {{corners[3].x, h - corners[3].y}, col, {uv[2], uv[3]}},
-  };
-  static const int idx[6] = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(renderer_, tex, v, 4, idx, 6);
   ++quads_;
+  float h = static_cast<float>(height_);
+  // Corners: bottom-left, top-left, top-right, bottom-right (window pixels, y up).
+  const Vec3 &c0 = corners[0], &c1 = corners[1], &c2 = corners[2], &c3 = corners[3];
+  int tw = 1, th = 1;
+  if (tex) {
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
+    SDL_SetTextureAlphaMod(tex, col.a);
+  }
+  SDL_Rect src{static_cast<int>(std::lround(uv[0] * tw)), static_cast<int>(std::lround(uv[1] * th)),
+               std::max(1, static_cast<int>(std::lround((uv[2] - uv[0]) * tw))),
+               std::max(1, static_cast<int>(std::lround((uv[3] - uv[1]) * th)))};
+  // Most pictures are upright rectangles: plain copies are fast and exact. (The software
+  // renderer's triangle path also fails on very large textured triangles, so big ones never take it.)
+  if (near(c0.x, c1.x) && near(c2.x, c3.x) && near(c0.y, c3.y) && near(c1.y, c2.y) && c1.y > c0.y && c3.x > c0.x) {
+    SDL_FRect dst{c0.x, h - c1.y, c3.x - c0.x, c1.y - c0.y};
+    if (tex) {
+      SDL_RenderCopyF(renderer_, tex, &src, &dst);
+    } else {
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+      SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
+      SDL_RenderFillRectF(renderer_, &dst);
+    }
+    return;
+  }
+  Vec2 a{c3.x - c0.x, c3.y - c0.y}, b{c1.x - c0.x, c1.y - c0.y};
+  float la = a.length(), lb = b.length();
+  if (la < 0.01f || lb < 0.01f) return;
+  // A rectangle turned in the screen plane (not mirrored): a copy with an angle.
+  if (tex && std::fabs(a.x * b.x + a.y * b.y) < 0.01f * la * lb && a.x * b.y - a.y * b.x > 0) {
+    float cx = (c0.x + c2.x) / 2, cy = (c0.y + c2.y) / 2;
+    SDL_FRect dst{cx - la / 2, h - cy - lb / 2, la, lb};
+    double angle = -std::atan2(a.y, a.x) * 180.0 / PI;
+    SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle, nullptr, SDL_FLIP_NONE);
+    return;
+  }
+  // Anything else (3D turns, mirrored pictures): triangles, in cells small enough for the software
+  // renderer.
+  int nx = std::clamp(static_cast<int>(std::ceil(la / 128)), 1, 32);
+  int ny = std::clamp(static_cast<int>(std::ceil(lb / 128)), 1, 32);
+  std::vector<SDL_Vertex> v;
+  std::vector<int> idx;
+  v.reserve((nx + 1) * (ny + 1));
+  for (int j = 0; j <= ny; ++j) {
+    float fy = static_cast<float>(j) / ny;
+    for (int i = 0; i <= nx; ++i) {
+      float fx = static_cast<float>(i) / nx;
+      // Bilinear between the corners; fy = 0 at the bottom edge.
+      float px = (c0.x * (1 - fx) + c3.x * fx) * (1 - fy) + (c1.x * (1 - fx) + c2.x * fx) * fy;
+      float py = (c0.y * (1 - fx) + c3.y * fx) * (1 - fy) + (c1.y * (1 - fx) + c2.y * fx) * fy;
+      float u = uv[0] + (uv[2] - uv[0]) * fx;
+      float vv = uv[3] + (uv[1] - uv[3]) * fy;
+      v.push_back({{px, h - py}, col, {u, vv}});
+    }
+  }
+  for (int j = 0; j < ny; ++j)
+    for (int i = 0; i < nx; ++i) {
+      int k = j * (nx + 1) + i;
+      idx.insert(idx.end(), {k, k + nx + 1, k + nx + 2, k, k + nx + 2, k + 1});
+    }
+  if (tex) {
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+  }
+  SDL_RenderGeometry(renderer_, tex, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
 }
 
 void Renderer::fillQuad(const Vec3 corners[4], Color color) {

@@ -36,6 +36,7 @@ State& S() {
 }
 
 constexpr double WARM_BUDGET_SECONDS = 0.008;
+constexpr int WARM_PER_FRAME = 2;
 
 std::shared_ptr<GameObject> build(const std::string& name, const std::shared_ptr<const Json>& file) {
   Engine& e = Engine::Get();
@@ -137,7 +138,8 @@ void SceneManager::Tick() {
       break;
     case 1: {
       Renderer* r = Engine::Get().renderer();
-      while (p.next < p.resources.size()) {
+      // A few resources a frame, within a time budget, so the loading screen keeps moving.
+      for (int n = 0; n < WARM_PER_FRAME && p.next < p.resources.size(); ++n) {
         if (r) r->warm(p.resources[p.next]);
         ++p.next;
         if (Time::realtimeSinceStartup() - start > WARM_BUDGET_SECONDS) break;

@@ -1,0 +1,53 @@
+// One frame of a busy screen, headless with software drawing: 300 pictures and 50 texts.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Renderer.h"
+#include "platform/Image.h"
+#include "platform/Sprite.h"
+#include "platform/Text.h"
+
+using namespace eng;
+
+namespace {
+
+void build(int images, int texts) {
+  const char* pics[] = {"Graphics/UI/coin", "Graphics/UI/star", "Graphics/UI/gem", "Graphics/UI/chest"};
+  for (int i = 0; i < images; ++i) {
+    GameObject* o = GameObject::Create("img" + std::to_string(i));
+    o->transform().anchoredPosition = {static_cast<float>((i % 15) * 70 - 490), static_cast<float>((i / 15) * 110 - 1100)};
+    o->transform().sizeDelta = {96, 96};
+    o->AddComponent<Image>()->sprite = Sprite::Load(pics[i % 4]);
+  }
+  for (int i = 0; i < texts; ++i) {
+    GameObject* o = GameObject::Create("txt" + std::to_string(i));
+    o->transform().anchoredPosition = {static_cast<float>((i % 5) * 200 - 400), static_cast<float>((i / 5) * 220 - 1000)};
+    o->transform().sizeDelta = {190, 80};
+    auto* t = o->AddComponent<Text>();
+    t->text = "Gold " + std::to_string(i * 37) + " <sprite=1>";
+    t->fontSize = 36;
+    t->outlineWidth = 3;
+  }
+}
+
+void BM_FrameOfBusyScreen(benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  EngineConfig cfg;
+  cfg.headless = true;
+  cfg.width = static_cast<int>(state.range(0));
+  cfg.height = static_cast<int>(state.range(1));
+  Engine engine(cfg);
+  build(300, 50);
+  engine.Frame(true);  // first frame rasterises pictures and texts
+  for (auto _ : state) engine.Frame(true);
+  state.counters["quads"] = engine.renderer()->quadsDrawn();
+}
+BENCHMARK(BM_FrameOfBusyScreen)->Args({1080, 2400})->Args({540, 1200})->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
