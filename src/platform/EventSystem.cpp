@@ -151,6 +151,11 @@ void EventSystem::Process() {
               s.dragging = true;
               s.eligibleForClick = false;
               PointerEventData d = makeData(pos, ev.button);
+              // The pressed control lets go when a scroll view takes the gesture over.
+              if (GameObject* pt = s.pressTarget.get(); pt && pt != dt) {
+                send<IPointerUpHandler>(pt, [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
+                s.pressTarget.reset();
+              }
               send<IBeginDragHandler>(dt, [&](IBeginDragHandler& h) { h.OnBeginDrag(d); });
             }
           }
@@ -159,6 +164,12 @@ void EventSystem::Process() {
             send<IDragHandler>(s.dragTarget.get(), [&](IDragHandler& h) { h.OnDrag(d); });
           }
         }
+        break;
+      }
+      case PointerEvent::Type::Scroll: {
+        PointerEventData d = makeData(pos, 0);
+        d.scrollDelta = ev.scroll;
+        send<IScrollHandler>(handlerIn<IScrollHandler>(Raycast(pos)), [&](IScrollHandler& h) { h.OnScroll(d); });
         break;
       }
       case PointerEvent::Type::Down: {

@@ -68,6 +68,9 @@ void Input::InjectPointerMove(Vec2 p) {
 void Input::InjectPointerUp(Vec2 p, int b) {
   S().pending.push_back([p, b] { pointer(PointerEvent::Type::Up, p, b); });
 }
+void Input::InjectScroll(Vec2 p, float notches) {
+  S().pending.push_back([p, notches] { S().events.push_back({PointerEvent::Type::Scroll, p, 0, notches}); });
+}
 void Input::InjectKey(const std::string& name) {
   std::string n = lower(name);
   S().pending.push_back([n] {
@@ -115,6 +118,12 @@ void Input::HandleEvent(const SDL_Event& e, int windowHeight) {
     case SDL_MOUSEMOTION:
       pointer(PointerEvent::Type::Move, flip(e.motion.x, e.motion.y), 0);
       break;
+    case SDL_MOUSEWHEEL: {
+      float notches = e.wheel.preciseY != 0 ? e.wheel.preciseY : static_cast<float>(e.wheel.y);
+      if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+      s.events.push_back({PointerEvent::Type::Scroll, s.mouse, 0, notches});
+      break;
+    }
     case SDL_KEYDOWN:
       if (!e.key.repeat) {
         std::string name = lower(SDL_GetKeyName(e.key.keysym.sym));

@@ -19,10 +19,11 @@ struct Touch {
 };
 
 struct PointerEvent {
-  enum class Type { Down, Move, Up };
+  enum class Type { Down, Move, Up, Scroll };
   Type type;
   Vec2 position;  // window pixels, origin bottom-left
   int button = 0;
+  float scroll = 0;  // wheel notches, positive away from the player
 };
 
 class Input {
@@ -45,6 +46,7 @@ class Input {
   static void InjectPointerDown(Vec2 position, int button = 0);
   static void InjectPointerMove(Vec2 position);
   static void InjectPointerUp(Vec2 position, int button = 0);
+  static void InjectScroll(Vec2 position, float notches);
   static void InjectKey(const std::string& name);
   static void InjectText(const std::string& text);
 
