@@ -1,0 +1,358 @@
+// The card catalogue: definitions read and checked entry by entry, card objects from the template,
+// loading a card at a level and raising it one level.
+#include "cards/CardLoader.h"
+
+#include <cctype>
+#include <nlohmann/json.hpp>
+
+#include "cards/Card.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/GameObject.h"
+#include "platform/Json.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/Resources.h"
+#include "platform/SceneLoader.h"
+#include "platform/SceneManager.h"
+
+using namespace eng;
+
+const std::array<std::string, 8> CardLoader::directions = {"NW", "N", "NE", "E", "SE", "S", "SW", "W"};
+std::shared_ptr<const nlohmann::json> CardLoader::obj;
+
+namespace {
+
+struct Catalogue {
+  bool loaded = false;
+  std::vector<CardLoader::Definition> entries;
+  std::map<std::string, size_t> firstById;  // the first entry wins when ids repeat
+  std::shared_ptr<const Json> cardTemplate;
+};
+
+Catalogue& catalogue() {
+  static Catalogue c;
+  return c;
+}
+
+constexpr int CARD_NUMBERS_PER_FACTION = 15;
+
+// A card id is "0", the faction digit 1..6 and the card number 00..14.
+bool validId(const std::string& id, std::string& why) {
+  bool digits = id.size() == 4 && id[0] == '0' && id[1] >= '1' && id[1] <= '6' && std::isdigit(static_cast<unsigned char>(id[2])) &&
+                std::isdigit(static_cast<unsigned char>(id[3]));
+  if (!digits || std::stoi(id.substr(2)) >= CARD_NUMBERS_PER_FACTION) {
+    why = "\"id\" \"" + id + "\" is not a card id (\"0\", faction digit 1-6, card number 00-14)";
+    return false;
+  }
+  return true;
+}
+
+// The eight values of a "damage" object; every direction must be there when `complete`.
+bool readDirections(const Json& damage, bool complete, std::array<std::optional<int>, 8>& out, std::string& why) {
+  if (!damage.is_object()) {
+    why = "should be an object of direction values";
+    return false;
+  }
+  for (auto it = damage.begin(); it != damage.end(); ++it) {
+    if (CardLoader::getDirection(it.key()) < 0) {
+      why = "has \"" + it.key() + "\", which is not a direction (NW, N, NE, E, SE, S, SW, W)";
+      return false;
+    }
+  }
+  for (int i = 0; i < 8; ++i) {
+    const std::string& name = CardLoader::directions[i];
+    const Json* v = JsonReader::Member(damage, name);
+    if (!v) {
+      if (complete) {
+        why = "is missing \"" + name + "\"";
+        return false;
+      }
+      continue;
+    }
+    std::string e;
+    auto n = JsonReader::GetInt(*v, &e);
+    if (!n) {
+      why = "\"" + name + "\" " + e;
+      return false;
+    }
+    out[i] = *n;
+  }
+  return true;
+}
+
+bool readEntry(const Json& entry, CardLoader::Definition& def, std::string& why) {
+  if (!entry.is_object()) {
+    why = "is not an object";
+    return false;
+  }
+  auto id = JsonReader::GetText(entry, "id", &why);
+  if (!id) return false;
+  def.id = *id;
+  if (!validId(def.id, why)) return false;
+
+  auto hp = JsonReader::GetInt(entry, "hp", &why);
+  if (!hp) return false;
+  def.hp = *hp;
+
+  if (JsonReader::Has(entry, "faction")) {
+    auto f = JsonReader::GetInt(entry, "faction", &why);
+    if (!f) return false;
+    if (*f < 1 || *f > 6) {
+      why = "\"faction\" is " + std::to_string(*f) + ", not a faction 1-6";
+      return false;
+    }
+    def.faction = static_cast<Factions>(*f);
+  } else {
+    def.faction = static_cast<Factions>(def.id[1] - '0');
+  }
+
+  auto type = JsonReader::GetText(entry, "type", &why);
+  if (!type) return false;
+  def.type = *type;
+
+  const Json* damage = JsonReader::Member(entry, "damage");
+  if (!damage) {
+    why = "missing \"damage\"";
+    return false;
+  }
+  std::array<std::optional<int>, 8> values{};
+  if (!readDirections(*damage, true, values, why)) {
+    why = "\"damage\" " + why;
+    return false;
+  }
+  for (int i = 0; i < 8; ++i) def.damage[i] = *values[i];
+
+  const Json* upgrades = JsonReader::Member(entry, "upgrades");
+  if (!upgrades || !upgrades->is_object()) {
+    why = upgrades ? "\"upgrades\" should be an object keyed by level" : "missing \"upgrades\"";
+    return false;
+  }
+  for (int level = 1; level <= CardLoader::MAX_UPGRADE; ++level) {
+    std::string key = std::to_string(level);
+    const Json* up = JsonReader::Member(*upgrades, key);
+    if (!up || !up->is_object()) {
+      why = up ? "\"upgrades\" \"" + key + "\" should be an object" : "\"upgrades\" is missing level \"" + key + "\"";
+      return false;
+    }
+    CardLoader::Upgrade u;
+    if (const Json* d = JsonReader::Member(*up, "damage")) {
+      if (!readDirections(*d, false, u.damage, why)) {
+        why = "\"upgrades\" \"" + key + "\" \"damage\" " + why;
+        return false;
+      }
+    }
+    if (JsonReader::Has(*up, "hp")) {
+      std::string e;
+      u.hp = JsonReader::GetInt(*up, "hp", &e);
+      if (!u.hp) {
+        why = "\"upgrades\" \"" + key + "\" " + e;
+        return false;
+      }
+    }
+    def.upgrades[level] = u;
+  }
+  return true;
+}
+
+void fatal(const std::string& source, const std::string& reason) {
+  Log::Error("card definitions \"" + source + "\" could not be read: " + reason);
+}
+
+bool ensureTemplate() {
+  Catalogue& c = catalogue();
+  if (!c.cardTemplate) c.cardTemplate = SceneLoader::LoadFile(CardLoader::CARD_TEMPLATE);
+  return c.cardTemplate != nullptr;
+}
+
+}  // namespace
+
+void CardLoader::Awake() {
+  SceneManager::DontDestroyOnLoad(gameObject());
+  ensureTemplate();
+  // One catalogue per process: a loader met again after the first keeps what was read.
+  if (!IsLoaded()) LoadDefinitionsResource(jsonFile);
+}
+
+bool CardLoader::LoadDefinitionsResource(const std::string& resourcePath) {
+  auto text = Resources::LoadText(resourcePath);
+  if (!text) {
+    Catalogue& c = catalogue();
+    c.entries.clear();
+    c.firstById.clear();
+    obj.reset();
+    c.loaded = true;
+    fatal(resourcePath, "no such text resource");
+    return false;
+  }
+  return LoadDefinitions(*text, resourcePath);
+}
+
+bool CardLoader::LoadDefinitions(const std::string& text, const std::string& source) {
+  Catalogue& c = catalogue();
+  c.entries.clear();
+  c.firstById.clear();
+  obj.reset();
+  c.loaded = true;
+
+  auto doc = JsonReader::Parse(text);
+  if (!doc) {
+    fatal(source, doc.error);
+    return false;
+  }
+  const Json* cards = JsonReader::Member(*doc.root, "cards");
+  if (!cards || !cards->is_array()) {
+    fatal(source, "the document has no \"cards\" list");
+    return false;
+  }
+  obj = doc.root;
+  for (size_t i = 0; i < cards->size(); ++i) {
+    const Json& entry = (*cards)[i];
+    Definition def;
+    std::string why;
+    if (!readEntry(entry, def, why)) {
+      std::string name = "entry " + std::to_string(i);
+      if (const Json* id = JsonReader::Member(entry, "id"); id && id->is_string())
+        name += " (id \"" + id->get<std::string>() + "\")";
+      Log::Error("card definitions \"" + source + "\": " + name + " skipped: " + why);
+      continue;
+    }
+    c.firstById.emplace(def.id, c.entries.size());
+    c.entries.push_back(std::move(def));
+  }
+  return true;
+}
+
+void CardLoader::Reset() {
+  Catalogue& c = catalogue();
+  c.loaded = false;
+  c.entries.clear();
+  c.firstById.clear();
+  c.cardTemplate.reset();
+  obj.reset();
+}
+
+bool CardLoader::IsLoaded() { return catalogue().loaded; }
+
+const std::vector<CardLoader::Definition>& CardLoader::Definitions() { return catalogue().entries; }
+
+const CardLoader::Definition* CardLoader::FindDefinition(const std::string& id) {
+  Catalogue& c = catalogue();
+  auto it = c.firstById.find(id);
+  return it == c.firstById.end() ? nullptr : &c.entries[it->second];
+}
+
+int CardLoader::GetCardsCount() { return static_cast<int>(catalogue().entries.size()); }
+
+std::string CardLoader::GetCardIndex(int childIdx) {
+  const auto& entries = catalogue().entries;
+  if (childIdx < 0 || childIdx >= static_cast<int>(entries.size())) {
+    Log::Warning("no card at catalogue index " + std::to_string(childIdx) + " (the catalogue holds " +
+                 std::to_string(entries.size()) + ")");
+    return Card::EMPTY_ID;
+  }
+  return entries[childIdx].id;
+}
+
+std::string CardLoader::GetRandomID() {
+  if (GetCardsCount() == 0) return GetCardIndex(0);
+  return GetCardIndex(Random::Range(0, GetCardsCount()));
+}
+
+Card* CardLoader::GetEmptyCard() {
+  if (!ensureTemplate()) {
+    Log::Error(std::string("the card template \"") + CARD_TEMPLATE + "\" could not be loaded");
+    return nullptr;
+  }
+  GameObject* o = SceneLoader::InstantiatePrefab(CARD_TEMPLATE);
+  if (!o) return nullptr;
+  Card* card = o->GetComponent<Card>();
+  if (!card) {
+    Log::Error(std::string("the card template \"") + CARD_TEMPLATE + "\" has no Card component");
+    GameObject::Destroy(o);
+    return nullptr;
+  }
+  o->transform().setPosition({0, 0, 0});
+  o->transform().localEulerAngles = {0, 0, 0};
+  return card;
+}
+
+Card* CardLoader::CopyCard(const Card* card) {
+  if (!card) return nullptr;
+  Card* copy = GetEmptyCard();
+  if (copy) copy->Init(card->id, true, card->rarity);
+  return copy;
+}
+
+bool CardLoader::LoadCard(const std::string& id, Card* loadedCard, Rarity rarity) {
+  if (!loadedCard) return false;
+  if (GameObject* o = loadedCard->gameObject()) o->name = "Card " + id;
+  const Definition* def = FindDefinition(id);
+  if (!def) {
+    Log::Warning(id + " not found ");
+    return false;
+  }
+  CardType type;
+  if (def->type == "hero")
+    type = CardType::HERO;
+  else if (def->type == "spell")
+    type = CardType::SPELL;
+  else if (def->type == "building")
+    type = CardType::BUILDING;
+  else {
+    Log::Info(def->type);
+    Log::Error("Invalid type of card");
+    return false;
+  }
+  int maxDmg = 0, maxHeal = 0;
+  for (int v : def->damage) {
+    maxDmg = std::max(maxDmg, v);
+    maxHeal = std::min(maxHeal, v);
+  }
+  loadedCard->maxDmg = maxDmg;
+  loadedCard->maxHeal = maxHeal;
+  loadedCard->rarity = Rarity::COMMON;
+  loadedCard->damages = def->damage;
+  loadedCard->hp = def->hp + 1;
+  loadedCard->fraction = def->faction;
+  loadedCard->cardType = type;
+  for (int i = 0; i < static_cast<int>(rarity); ++i) UpgradeCard(loadedCard);
+  return true;
+}
+
+void CardLoader::UpgradeCard(Card* upgradedCard) {
+  if (!upgradedCard) return;
+  if (static_cast<int>(upgradedCard->rarity) >= MAX_UPGRADE) {
+    Log::Info("Target upgrade is same as curr upgrade level");
+    return;
+  }
+  const Definition* def = FindDefinition(upgradedCard->id);
+  if (!def) return;
+  int target = static_cast<int>(upgradedCard->rarity) + 1;
+  auto it = def->upgrades.find(target);
+  if (it != def->upgrades.end()) {
+    const Upgrade& up = it->second;
+    for (int i = 0; i < 8; ++i)
+      if (up.damage[i]) upgradedCard->damages[i] += *up.damage[i];
+    if (up.hp) upgradedCard->hp += *up.hp;
+  }
+  upgradedCard->rarity = static_cast<Rarity>(target);
+  upgradedCard->ApplyUpgrade();
+}
+
+std::string CardLoader::getDirection(int index) {
+  if (index < 0 || index >= static_cast<int>(directions.size())) return "";
+  return directions[index];
+}
+
+int CardLoader::getDirection(const std::string& direction) {
+  for (int i = 0; i < static_cast<int>(directions.size()); ++i)
+    if (directions[i] == direction) return i;
+  return -1;
+}
+
+namespace {
+const bool registered = [] {
+  ComponentType<CardLoader>("CardLoader").field("jsonFile", &CardLoader::jsonFile);
+  return true;
+}();
+}  // namespace
