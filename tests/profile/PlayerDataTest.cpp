@@ -1,0 +1,164 @@
+// The profile: defaults of a new player, the owned-card list, and the saved keys it writes.
+#include <gtest/gtest.h>
+
+#include "cards/Card.h"
+#include "cards/CardLoader.h"
+#include "platform/Log.h"
+#include "platform/PrefsStore.h"
+#include "profile/PlayerData.h"
+#include "support/HeadlessEngine.h"
+
+using namespace eng;
+
+namespace {
+
+class PlayerDataTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PrefsStore::Close();  // a fresh in-memory store
+    engine_ = test::headlessEngine();
+    ASSERT_TRUE(CardLoader::LoadDefinitionsResource("Data/cards"));
+  }
+  void TearDown() override {
+    engine_.reset();
+    PrefsStore::Close();
+  }
+  std::unique_ptr<Engine> engine_;
+};
+
+std::vector<std::string> entries(const PlayerData& p) {
+  std::vector<std::string> out;
+  for (auto& c : p.ownedCards) out.push_back(PlayerData::Entry(*c));
+  return out;
+}
+
+TEST_F(PlayerDataTest, ANewPlayerGetsTheDefaultsAndTheStartingCollection) {
+  PlayerData p(true);
+  EXPECT_FALSE(p.name.empty());
+  EXPECT_EQ(p.gold, 500);
+  EXPECT_EQ(p.stars, 0);
+  EXPECT_EQ(p.skillDifference, 0);
+  ASSERT_EQ(p.ownedCards.size(), 22u);
+  ASSERT_EQ(p.activeDeckCards.size(), 12u);
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(p.activeDeckCards[i].get(), p.ownedCards[i].get());
+  EXPECT_EQ(entries(p).front(), "06100");
+  EXPECT_EQ(entries(p).back(), "01120");
+  // The shop period of a new player counts as ended.
+  EXPECT_TRUE(p.ShopResetTimePassed());
+  // A match loads only the deck.
+  PlayerData match(false);
+  EXPECT_EQ(match.ownedCards.size(), 12u);
+}
+
+TEST_F(PlayerDataTest, TheOwnedCardListLoadsEmptyDeckPlacesAndStopsAtAnEmptyEntry) {
+  std::string deck = "00000,";
+  for (int i = 0; i < 11; ++i) deck += "06102,";
+  PrefsStore::SetString("ownedCards", deck);  // written by the collection with no spare cards
+  PlayerData p(true);
+  ASSERT_EQ(p.ownedCards.size(), 12u);
+  EXPECT_EQ(p.ownedCards[0]->GetId(), Card::EMPTY_ID);
+  EXPECT_EQ(p.ownedCards[1]->GetLevel(), Rarity::EPIC);
+}
+
+TEST_F(PlayerDataTest, EntriesTheGameNeverWritesAreSkippedWithAWarning) {
+  LogCapture log;
+  PrefsStore::SetString("ownedCards", "06100,09990,06107,0610,01110");
+  PlayerData p(true);
+  EXPECT_EQ(entries(p), (std::vector<std::string>{"06100", "01110"}));
+  EXPECT_EQ(log.count(LogLevel::Warning), 3);
+}
+
+TEST_F(PlayerDataTest, ChangesAreSavedAtOnce) {
+  PlayerData p(true);
+  p.AddGold(-120);
+  p.AddStars(3);
+  p.ChangeName("Ada");
+  EXPECT_EQ(PrefsStore::GetInt("gold", 0), 380);
+  EXPECT_EQ(PrefsStore::GetInt("stars", 0), 3);
+  EXPECT_EQ(PrefsStore::GetString("name", ""), "Ada");
+  PlayerData again(true);
+  EXPECT_EQ(again.gold, 380);
+  EXPECT_EQ(again.name, "Ada");
+}
+
+TEST_F(PlayerDataTest, AddingACardAppendsItsEntryAndTheEmptyCardChangesNothing) {
+  PrefsStore::SetString("ownedCards", "06100,01110");
+  PlayerData p(true);
+  Card* card = CardLoader::GetEmptyCard();
+  card->Init("0412", true, Rarity::RARE);
+  p.AddOwnedCard(card);
+  EXPECT_EQ(PrefsStore::GetString("ownedCards", ""), "06100,01110,04121");
+  Card* empty = CardLoader::GetEmptyCard();
+  empty->Init(Card::EMPTY_ID, true, Rarity::COMMON);
+  p.AddOwnedCard(empty);
+  EXPECT_EQ(PrefsStore::GetString("ownedCards", ""), "06100,01110,04121");
+  EXPECT_EQ(p.ownedCards.size(), 3u);
+}
+
+TEST_F(PlayerDataTest, AddingACardBeforeAnyListIsStoredKeepsTheStartingCollection) {
+  PlayerData p(true);
+  Card* card = CardLoader::GetEmptyCard();
+  card->Init("0412", true, Rarity::COMMON);
+  p.AddOwnedCard(card);
+  PlayerData again(true);
+  EXPECT_EQ(again.ownedCards.size(), 23u);
+  EXPECT_EQ(entries(again).back(), "04120");
+}
+
+TEST_F(PlayerDataTest, SkillDifferenceMovesByThreeUpAndTwoDownAndNeverGoesNegative) {
+  struct Case {
+    int from;
+    bool won;
+    int to;
+  } cases[] = {{0, false, 1}, {1, false, 1}, {2, false, 0}, {0, true, 3}, {5, false, 3}};
+  for (auto c : cases) {
+    PrefsStore::SetInt("skillDiff", c.from);
+    PlayerData p(false);
+    p.ChangeSkillDifference(c.won);
+    EXPECT_EQ(p.skillDifference, c.to) << c.from << (c.won ? " won" : " lost");
+    EXPECT_EQ(PrefsStore::GetInt("skillDiff", -9), c.to);
+  }
+}
+
+TEST_F(PlayerDataTest, ShopTimesAndClaims) {
+  PlayerData p(false);
+  std::time_t now = std::time(nullptr);
+  PrefsStore::SetString("resetTime", PlayerData::FormatTime(now));
+  EXPECT_TRUE(p.ShopResetTimePassed());
+  p.setShopResetTime(28800);
+  EXPECT_FALSE(p.ShopResetTimePassed());
+  EXPECT_NEAR(static_cast<double>(p.GetResetTime() - now), 28800, 2);
+
+  LogCapture log;
+  PrefsStore::SetString("resetTime", "31.02.2026 10:00:00");
+  EXPECT_FALSE(p.ShopResetTimePassed());
+  EXPECT_TRUE(log.contains("31.02.2026 10:00:00 is bad format"));
+  PlayerData bad(false);
+  EXPECT_NEAR(static_cast<double>(bad.newRewardTime - std::time(nullptr)), 0, 2);
+
+  PrefsStore::SetString("shopClaims", "true,False,True");
+  auto claims = p.GetClaimedShopSlots();
+  EXPECT_TRUE(claims[0]);
+  EXPECT_FALSE(claims[1]);
+  EXPECT_TRUE(claims[2]);
+  p.SetClaimedShopsSlots({false, true, false});
+  EXPECT_EQ(PrefsStore::GetString("shopClaims", ""), "False,True,False");
+}
+
+TEST(PlayerDataTime, TheSavedFormIsDayMonthYearAndTwentyFourHourTime) {
+  std::tm tm{};
+  tm.tm_mday = 5;
+  tm.tm_mon = 0;
+  tm.tm_year = 2027 - 1900;
+  tm.tm_hour = 17;
+  tm.tm_min = 4;
+  tm.tm_sec = 9;
+  tm.tm_isdst = -1;
+  std::time_t t = std::mktime(&tm);
+  EXPECT_EQ(PlayerData::FormatTime(t), "05.01.2027 17:04:09");
+  EXPECT_EQ(PlayerData::ParseTime("05.01.2027 17:04:09"), t);
+  for (std::string bad : {"", "5.1.2027 17:04:09", "05.13.2027 17:04:09", "05.01.2027 17:04", "garbage"})
+    EXPECT_FALSE(PlayerData::ParseTime(bad).has_value()) << bad;
+}
+
+}  // namespace
