@@ -47,13 +47,12 @@ constexpr int SINE_TABLE_SIZE = 4096;
 extern const float* const SINE_TABLE;  // SINE_TABLE_SIZE + 1 entries
 
 inline float sine(double phaseCycles) {
-  // Truncation instead of floor(): phases are non-negative but for FM's swings below zero.
-  double frac = phaseCycles - static_cast<double>(static_cast<long long>(phaseCycles));
-  if (frac < 0.0) frac += 1.0;
-  double pos = frac * SINE_TABLE_SIZE;
-  int i = static_cast<int>(pos);
-  if (i >= SINE_TABLE_SIZE) i = SINE_TABLE_SIZE - 1;
-  float f = static_cast<float>(pos - i);
+  double pos = phaseCycles * SINE_TABLE_SIZE;
+  // Rounds towards minus infinity by hand: cheaper than floor(), and FM phases do go negative.
+  long long whole = static_cast<long long>(pos);
+  if (pos < static_cast<double>(whole)) --whole;
+  float f = static_cast<float>(pos - static_cast<double>(whole));
+  int i = static_cast<int>(whole & (SINE_TABLE_SIZE - 1));
   return SINE_TABLE[i] + (SINE_TABLE[i + 1] - SINE_TABLE[i]) * f;
 }
 

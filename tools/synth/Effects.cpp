@@ -19,7 +19,7 @@ using namespace palette;
 // ---- Small tools for building one-shots ----
 
 Buffer play(const InstrumentPtr& instrument, double freq, double gate, float velocity, uint64_t seed) {
-  return instrument->render(NoteSpec{freq, gate, velocity, seed});
+  return instrument->render(Note{freq, gate, velocity, seed});
 }
 
 void at(Buffer& dst, const Buffer& src, double seconds, double gainDb = 0.0) {
@@ -48,6 +48,9 @@ Buffer crunch(double seconds, double toneHz, double crushHz, int bits, double dr
   Rng rng(seed);
   Svf tone;
   tone.set(toneHz, 0.9);
+  // The held steps alias into a fizz far above the crunch; a gentle low-pass keeps the grit only.
+  Svf smooth;
+  smooth.set(7000.0, 0.7);
   const double levels = std::pow(2.0, bits - 1);
   double hold = 0.0, clock = 0.0;
   for (int i = 0; i < n; ++i) {
@@ -59,7 +62,7 @@ Buffer crunch(double seconds, double toneHz, double crushHz, int bits, double dr
       hold = std::round(y * 2.0 * levels) / levels;
     }
     double env = std::min(1.0, t / 0.0015) * decay60(t, seconds);
-    out[i] = static_cast<float>(std::tanh(hold * drive) * env);
+    out[i] = static_cast<float>(smooth.lowpass(static_cast<float>(std::tanh(hold * drive))) * env);
   }
   return out;
 }
@@ -115,11 +118,13 @@ void amplitudeModulate(Buffer& b, double rateHz, double depth) {
   }
 }
 
-// Levels a finished effect: trims its silent end, keeps it within maxSeconds, pushes it into
-// the soft limiter by driveDb and sets its peak; edges are faded so nothing clicks.
-Buffer finish(Buffer b, double peakDb, double driveDb = 0.0, double maxSeconds = 2.9) {
+// Levels a finished effect: trims its silent end (but keeps minSeconds), keeps it within
+// maxSeconds, pushes it into the soft limiter by driveDb and sets its peak; edges are faded so
+// nothing clicks.
+Buffer finish(Buffer b, double peakDb, double driveDb = 0.0, double maxSeconds = 2.9, double minSeconds = 0.08) {
   dcBlock(b);
   trimTail(b, -60.0);
+  if (b.size() < static_cast<size_t>(samplesFor(minSeconds))) b.resize(samplesFor(minSeconds), 0.0f);
   size_t limit = static_cast<size_t>(samplesFor(maxSeconds));
   if (b.size() > limit) {
     b.resize(limit);
@@ -159,7 +164,7 @@ Buffer sparkles(int count, double start, double spread, const std::vector<double
   for (int i = 0; i < count; ++i) {
     double when = start + spread * std::pow(rng.uniform(), 0.8);
     double midi = midis[rng.pick(static_cast<int>(midis.size()))];
-    NoteSpec n{midiToHz(midi), 0.05, static_cast<float>(rng.range(0.35, 0.9)), seed * 131 + i};
+    Note n{midiToHz(midi), 0.05, static_cast<float>(rng.range(0.35, 0.9)), seed * 131 + i};
     Buffer p = ping->render(n);
     // Each ping fades on its own clock.
     for (size_t k = 0; k < p.size(); ++k) p[k] *= static_cast<float>(decay60(static_cast<double>(k) / SAMPLE_RATE, t60));

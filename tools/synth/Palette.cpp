@@ -10,7 +10,7 @@ InstrumentPtr brass() {
                                    .keyTrack = 1.6, .envHz = 2600.0, .velocityToCutoff = 0.6, .q = 0.9,
                                    .filterEnv = {0.07, 0.6, 0.45, 0.3}, .amp = {0.035, 0.5, 0.85, 0.22},
                                    .scoopCents = 30.0, .scoopTime = 0.07, .vibratoCents = 10.0,
-                                   .vibratoRate = 5.2, .vibratoDelay = 0.35, .breath = 0.015});
+                                   .vibratoRate = 5.2, .vibratoDelay = 0.35});
 }
 
 InstrumentPtr horn() {
@@ -18,8 +18,7 @@ InstrumentPtr horn() {
                                    .cutoffHz = 250.0, .keyTrack = 1.1, .envHz = 1200.0,
                                    .velocityToCutoff = 0.5, .q = 0.7, .filterEnv = {0.09, 0.7, 0.5, 0.35},
                                    .amp = {0.05, 0.6, 0.85, 0.3}, .scoopCents = 20.0, .scoopTime = 0.09,
-                                   .vibratoCents = 7.0, .vibratoRate = 5.0, .vibratoDelay = 0.45,
-                                   .breath = 0.01});
+                                   .vibratoCents = 7.0, .vibratoRate = 5.0, .vibratoDelay = 0.45});
 }
 
 InstrumentPtr whistle() {
@@ -159,8 +158,8 @@ InstrumentPtr choir() {
   // Formants of a sung "oh", with a slow swell.
   return make<Analog>(AnalogParams{.saw = 1.0, .unison = 3, .detuneCents = 12.0, .cutoffHz = 2500.0,
                                    .velocityToCutoff = 0.2, .q = 0.5, .amp = {0.55, 1.0, 0.95, 1.3},
-                                   .vibratoCents = 9.0, .vibratoRate = 4.8, .vibratoDelay = 0.4, .breath = 0.02,
-                                   .formants = {{420.0, 5.0, 0.42}, {780.0, 6.0, 0.24}, {2500.0, 8.0, 0.06}},
+                                   .vibratoCents = 9.0, .vibratoRate = 4.8, .vibratoDelay = 0.4,
+                                   .formants = {{420.0, 5.0, 0.42}, {780.0, 6.0, 0.24}},
                                    .formantMix = 0.92});
 }
 
@@ -186,7 +185,7 @@ InstrumentPtr tuba() {
   return make<Analog>(AnalogParams{.saw = 0.7, .pulse = 0.3, .sine = 0.5, .cutoffHz = 120.0, .keyTrack = 1.6,
                                    .envHz = 500.0, .velocityToCutoff = 0.5, .q = 0.8,
                                    .filterEnv = {0.025, 0.2, 0.3, 0.08}, .amp = {0.02, 0.25, 0.75, 0.08},
-                                   .scoopCents = 20.0, .scoopTime = 0.05, .breath = 0.01});
+                                   .scoopCents = 20.0, .scoopTime = 0.05});
 }
 
 InstrumentPtr pluckBass() {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -268,11 +269,13 @@ Part& Song::add(Part part) {
 
 void Song::renderParts(Buffer& dry, Buffer& reverbBus, Buffer& echoBus, bool loop) const {
   const double secondsPerBeat = 60.0 / bpm_;
-  // For balancing a mix by ear and eye: NINEFOLD_SYNTH_STEMS=1 prints each part's level.
+  // For balancing a mix by ear and eye: NINEFOLD_SYNTH_STEMS=1 prints each part's level (and
+  // what it costs to render).
   const bool stems = std::getenv("NINEFOLD_SYNTH_STEMS") != nullptr;
   for (size_t p = 0; p < parts_.size(); ++p) {
     Buffer before;
     if (stems) before = dry;
+    const auto started = std::chrono::steady_clock::now();
     const Part& part = parts_[p];
     const uint64_t partSeed = mixSeed(seed_, p + 1);
     Rng rng(partSeed);
@@ -281,9 +284,9 @@ void Song::renderParts(Buffer& dry, Buffer& reverbBus, Buffer& echoBus, bool loo
       const Event& ev = part.events_[e];
       double jitter = rng.bipolar() * part.timing_;
       double velocity = ev.velocity * (1.0 + rng.bipolar() * part.velocitySpread_);
-      NoteSpec spec{midiToHz(ev.midi), ev.beats * secondsPerBeat * part.gateFraction_, clampVelocity(velocity),
+      Note played{midiToHz(ev.midi), ev.beats * secondsPerBeat * part.gateFraction_, clampVelocity(velocity),
                     mixSeed(partSeed, e + 1)};
-      Buffer note = part.instrument_->render(spec);
+      Buffer note = part.instrument_->render(played);
       double start = ev.beat * secondsPerBeat + ev.offsetSeconds + jitter;
       long offset = std::lround(start * SAMPLE_RATE);
       if (!loop) offset = std::max(0L, offset);
@@ -301,8 +304,9 @@ void Song::renderParts(Buffer& dry, Buffer& reverbBus, Buffer& echoBus, bool loo
     if (stems) {
       before.resize(dry.size(), 0.0f);
       for (size_t i = 0; i < dry.size(); ++i) before[i] = dry[i] - before[i];
-      std::fprintf(stderr, "  part %-12s rms %6.1f dB  peak %6.1f dB\n", part.name_.c_str(), gainToDb(rmsOf(before)),
-                   gainToDb(peakOf(before)));
+      double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+      std::fprintf(stderr, "  part %-12s rms %6.1f dB  peak %6.1f dB  %5.0f ms\n", part.name_.c_str(),
+                   gainToDb(rmsOf(before)), gainToDb(peakOf(before)), ms);
     }
   }
 }

@@ -46,7 +46,7 @@ class ControlCurve {
 
 }  // namespace
 
-Buffer Pluck::render(const NoteSpec& note) const {
+Buffer Pluck::render(const Note& note) const {
   const double f = std::clamp(note.freq, 20.0, 8000.0);
   const double d = std::clamp(p_.damping, 0.0, 0.5);
   // The two-tap loop filter delays by about d samples; the allpass supplies the fraction.
@@ -102,7 +102,7 @@ Buffer Pluck::render(const NoteSpec& note) const {
   return out;
 }
 
-Buffer FmVoice::render(const NoteSpec& note) const {
+Buffer FmVoice::render(const Note& note) const {
   const int total = samplesFor(p_.amp.length(note.gate)) + 1;
   Buffer out(total);
   const double fc = note.freq;
@@ -134,7 +134,7 @@ Buffer FmVoice::render(const NoteSpec& note) const {
   return out;
 }
 
-Buffer Modal::render(const NoteSpec& note) const {
+Buffer Modal::render(const Note& note) const {
   double longest = 0.0;
   for (const Partial& p : p_.partials) longest = std::max(longest, p.t60);
   double length = longest;
@@ -177,7 +177,7 @@ Buffer Modal::render(const NoteSpec& note) const {
   return out;
 }
 
-Buffer Organ::render(const NoteSpec& note) const {
+Buffer Organ::render(const Note& note) const {
   const int total = samplesFor(p_.amp.length(note.gate)) + 1;
   Buffer out(total, 0.0f);
   double norm = 0.0;
@@ -185,12 +185,46 @@ Buffer Organ::render(const NoteSpec& note) const {
   norm = norm > 0 ? 1.0 / norm : 1.0;
   const double spread = centsToRatio(p_.chorusCents * 0.5);
   Rng rng(note.seed);
+  // Drawbars sit on multiples of half the note's frequency, so one cycle of the sub-octave holds
+  // them all: one table per note, read twice (the chorus pair) instead of a sine per drawbar.
+  const double base = note.freq * 0.5;
+  constexpr int TABLE = 2048;
+  std::vector<float> table(TABLE + 1, 0.0f);
+  std::vector<const Partial*> loose;
   for (const Partial& d : p_.drawbars) {
     double f = note.freq * d.ratio;
     if (f * spread >= NYQUIST_GUARD) continue;
+    double h = d.ratio * 2.0;
+    if (std::fabs(h - std::round(h)) > 1e-9) {
+      loose.push_back(&d);
+      continue;
+    }
+    double phase = rng.uniform();
+    for (int k = 0; k <= TABLE; ++k)
+      table[k] += static_cast<float>(d.amp * norm * 0.5 * std::sin(TWO_PI * (std::round(h) * k / TABLE + phase)));
+  }
+  {
+    double ph1 = rng.uniform(), ph2 = rng.uniform();
+    const double inc1 = base * spread / SAMPLE_RATE, inc2 = base / spread / SAMPLE_RATE;
+    auto read = [&](double ph) {
+      double pos = ph * TABLE;
+      int i = static_cast<int>(pos);
+      float f = static_cast<float>(pos - i);
+      return table[i] + (table[i + 1] - table[i]) * f;
+    };
+    for (int i = 0; i < total; ++i) {
+      out[i] = read(ph1) + read(ph2);
+      ph1 += inc1;
+      if (ph1 >= 1.0) ph1 -= 1.0;
+      ph2 += inc2;
+      if (ph2 >= 1.0) ph2 -= 1.0;
+    }
+  }
+  for (const Partial* d : loose) {
+    double f = note.freq * d->ratio;
     double inc1 = f * spread / SAMPLE_RATE, inc2 = f / spread / SAMPLE_RATE;
     double ph1 = rng.uniform(), ph2 = rng.uniform();
-    float a = static_cast<float>(d.amp * norm * 0.5);
+    float a = static_cast<float>(d->amp * norm * 0.5);
     for (int i = 0; i < total; ++i) {
       out[i] += a * (sine(ph1) + sine(ph2));
       ph1 += inc1;
@@ -218,15 +252,18 @@ Buffer Organ::render(const NoteSpec& note) const {
   return out;
 }
 
-Buffer Analog::render(const NoteSpec& note) const {
+Buffer Analog::render(const Note& note) const {
   const int total = samplesFor(p_.amp.length(note.gate)) + 1;
   Buffer out(total);
   Rng rng(note.seed);
-  const int voices = std::max(1, p_.unison);
-  std::vector<SawOsc> saws(voices);
-  std::vector<PulseOsc> pulses(voices);
-  std::vector<double> detune(voices, 1.0);
+  constexpr int MAX_UNISON = 8;
+  const int voices = std::clamp(p_.unison, 1, MAX_UNISON);
+  SawOsc saws[MAX_UNISON];
+  PulseOsc pulses[MAX_UNISON];
+  double detune[MAX_UNISON];
+  const double sawLevel = p_.saw, pulseLevel = p_.pulse, width = p_.pulseWidth;
   for (int v = 0; v < voices; ++v) {
+    detune[v] = 1.0;
     saws[v].phase = rng.uniform();
     pulses[v].phase = rng.uniform();
     if (voices > 1) detune[v] = centsToRatio(p_.detuneCents * (2.0 * v / (voices - 1) - 1.0));
@@ -245,12 +282,17 @@ Buffer Analog::render(const NoteSpec& note) const {
 
   ControlCurve envCurve;
   double inc = note.freq / SAMPLE_RATE;
+  double lastCutoff = -1.0;
   for (int i = 0; i < total; ++i) {
     double t = static_cast<double>(i) / SAMPLE_RATE;
     if (i % CONTROL_RATE == 0) {
       double cutoff = (p_.cutoffHz + p_.keyTrack * note.freq) * velocityCut +
                       p_.envHz * velocityCut * p_.filterEnv.level(t, note.gate);
-      filter.set(cutoff, p_.q);
+      // Held notes settle on a steady cutoff; the filter is only re-tuned while it moves.
+      if (std::fabs(cutoff - lastCutoff) > lastCutoff * 0.002) {
+        filter.set(cutoff, p_.q);
+        lastCutoff = cutoff;
+      }
       double cents = 0.0;
       if (p_.scoopCents != 0.0) cents -= p_.scoopCents * std::exp(-3.0 * t / p_.scoopTime);
       if (p_.vibratoCents != 0.0) {
@@ -260,11 +302,10 @@ Buffer Analog::render(const NoteSpec& note) const {
       inc = note.freq * centsToRatio(cents) / SAMPLE_RATE;
     }
     double x = 0.0;
-    for (int v = 0; v < voices; ++v) {
-      double vinc = inc * detune[v];
-      if (p_.saw != 0.0) x += p_.saw * saws[v].next(vinc);
-      if (p_.pulse != 0.0) x += p_.pulse * pulses[v].next(vinc, p_.pulseWidth);
-    }
+    if (sawLevel != 0.0)
+      for (int v = 0; v < voices; ++v) x += sawLevel * saws[v].next(inc * detune[v]);
+    if (pulseLevel != 0.0)
+      for (int v = 0; v < voices; ++v) x += pulseLevel * pulses[v].next(inc * detune[v], width);
     x *= unisonGain;
     if (p_.sine != 0.0) x += p_.sine * sine(sinePhase);
     if (p_.sub != 0.0) x += p_.sub * sine(subPhase);
@@ -288,7 +329,7 @@ Buffer Analog::render(const NoteSpec& note) const {
   return out;
 }
 
-Buffer Drum::render(const NoteSpec& note) const {
+Buffer Drum::render(const Note& note) const {
   const double length = std::max(p_.decay, p_.noise > 0.0 ? p_.noiseDecay : 0.0) + 0.01;
   const int total = samplesFor(length) + 1;
   Buffer out(total);
@@ -329,7 +370,7 @@ Buffer Drum::render(const NoteSpec& note) const {
   return out;
 }
 
-Buffer NoiseHit::render(const NoteSpec& note) const {
+Buffer NoiseHit::render(const Note& note) const {
   const double rise = p_.holdForGate ? std::max(note.gate, p_.attack) : p_.attack;
   const int total = samplesFor(rise + p_.decay) + 1;
   Buffer out(total);
@@ -371,14 +412,14 @@ Buffer NoiseHit::render(const NoteSpec& note) const {
   return out;
 }
 
-Buffer Stack::render(const NoteSpec& note) const {
+Buffer Stack::render(const Note& note) const {
   Buffer out;
   uint64_t k = 0;
   for (const Layer& layer : layers_) {
-    NoteSpec spec = note;
-    spec.freq = note.freq * layer.pitchRatio;
-    spec.seed = mixSeed(note.seed, ++k);
-    mixInto(out, layer.instrument->render(spec), samplesFor(layer.delaySeconds), static_cast<float>(layer.gain));
+    Note played = note;
+    played.freq = note.freq * layer.pitchRatio;
+    played.seed = mixSeed(note.seed, ++k);
+    mixInto(out, layer.instrument->render(played), samplesFor(layer.delaySeconds), static_cast<float>(layer.gain));
   }
   return out;
 }

@@ -8,7 +8,7 @@
 
 namespace synth {
 
-struct NoteSpec {
+struct Note {
   double freq = 440.0;
   double gate = 0.25;  // seconds the key is held
   float velocity = 0.8f;
@@ -18,7 +18,7 @@ struct NoteSpec {
 class Instrument {
  public:
   virtual ~Instrument() = default;
-  virtual Buffer render(const NoteSpec& note) const = 0;
+  virtual Buffer render(const Note& note) const = 0;
 };
 
 using InstrumentPtr = std::shared_ptr<const Instrument>;
@@ -35,7 +35,7 @@ struct PluckParams {
 class Pluck : public Instrument {
  public:
   explicit Pluck(PluckParams p = {}) : p_(p) {}
-  Buffer render(const NoteSpec& note) const override;
+  Buffer render(const Note& note) const override;
 
  private:
   PluckParams p_;
@@ -56,7 +56,7 @@ struct FmParams {
 class FmVoice : public Instrument {
  public:
   explicit FmVoice(FmParams p = {}) : p_(p) {}
-  Buffer render(const NoteSpec& note) const override;
+  Buffer render(const Note& note) const override;
 
  private:
   FmParams p_;
@@ -80,7 +80,7 @@ struct ModalParams {
 class Modal : public Instrument {
  public:
   explicit Modal(ModalParams p = {}) : p_(std::move(p)) {}
-  Buffer render(const NoteSpec& note) const override;
+  Buffer render(const Note& note) const override;
 
  private:
   ModalParams p_;
@@ -99,7 +99,7 @@ struct OrganParams {
 class Organ : public Instrument {
  public:
   explicit Organ(OrganParams p = {}) : p_(std::move(p)) {}
-  Buffer render(const NoteSpec& note) const override;
+  Buffer render(const Note& note) const override;
 
  private:
   OrganParams p_;
@@ -140,7 +140,7 @@ struct AnalogParams {
 class Analog : public Instrument {
  public:
   explicit Analog(AnalogParams p = {}) : p_(std::move(p)) {}
-  Buffer render(const NoteSpec& note) const override;
+  Buffer render(const Note& note) const override;
 
  private:
   AnalogParams p_;
@@ -164,7 +164,7 @@ struct DrumParams {
 class Drum : public Instrument {
  public:
   explicit Drum(DrumParams p = {}) : p_(p) {}
-  Buffer render(const NoteSpec& note) const override;
+  Buffer render(const Note& note) const override;
 
  private:
   DrumParams p_;
@@ -189,7 +189,7 @@ struct NoiseParams {
 class NoiseHit : public Instrument {
  public:
   explicit NoiseHit(NoiseParams p = {}) : p_(p) {}
-  Buffer render(const NoteSpec& note) const override;
+  Buffer render(const Note& note) const override;
 
  private:
   NoiseParams p_;
@@ -205,7 +205,7 @@ struct Layer {
 class Stack : public Instrument {
  public:
   explicit Stack(std::vector<Layer> layers) : layers_(std::move(layers)) {}
-  Buffer render(const NoteSpec& note) const override;
+  Buffer render(const Note& note) const override;
 
  private:
   std::vector<Layer> layers_;
