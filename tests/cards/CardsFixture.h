@@ -1,0 +1,62 @@
+// A headless engine with the card catalogue fed from the rule fixture or from the shipped card set,
+// and card objects made from the real card template.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cards/Card.h"
+#include "cards/CardLoader.h"
+#include "platform/Engine.h"
+#include "platform/Resources.h"
+#include "platform/SceneLoader.h"
+#include "platform/Sprite.h"
+#include "platform/Tweener.h"
+#include "support/HeadlessEngine.h"
+
+namespace test {
+
+class CardsTest : public ::testing::Test {
+ protected:
+  // The rule fixture ("Data/card_rules") unless a test asks for the shipped card set.
+  virtual const char* definitions() const { return "Data/card_rules"; }
+  virtual bool video() const { return false; }
+
+  void SetUp() override {
+    savedRoots_ = eng::Resources::Roots();
+    auto roots = savedRoots_;
+    roots.insert(roots.begin(), NINEFOLD_FIXTURES_DIR "/resources");
+    eng::Resources::SetRoots(roots);
+    eng::SceneLoader::ClearCache();
+    engine_ = test::headlessEngine(video());
+    CardLoader::Reset();
+    ASSERT_TRUE(CardLoader::LoadDefinitionsResource(definitions()));
+  }
+  void TearDown() override {
+    engine_.reset();
+    CardLoader::Reset();
+    eng::Resources::SetRoots(savedRoots_);
+    eng::SceneLoader::ClearCache();
+  }
+
+  Card* make(const std::string& id, bool friendly = true, Rarity rarity = Rarity::COMMON) {
+    Card* c = CardLoader::GetEmptyCard();
+    EXPECT_NE(c, nullptr);
+    if (c) c->Init(id, friendly, rarity);
+    return c;
+  }
+  // Advances the simulated clock (60 frames a second).
+  void run(double seconds) { engine_->RunSeconds(seconds); }
+
+  std::unique_ptr<eng::Engine> engine_;
+  std::vector<std::string> savedRoots_;
+};
+
+class ShippedCardsTest : public CardsTest {
+ protected:
+  const char* definitions() const override { return "Data/cards"; }
+};
+
+}  // namespace test
