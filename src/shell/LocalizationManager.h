@@ -1,0 +1,64 @@
+// The game's texts in the player's language: reads the comma-separated tables of the
+// "Localization" folder once, keeps the current language and its font, answers key lookups and
+// announces language changes. Process-wide; a fixture can Reset it as a new process would start.
+#pragma once
+#include <array>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/Event.h"
+
+class LocalizationManager {
+ public:
+  static constexpr const char* FOLDER = "Localization";
+  static constexpr const char* NORMAL_FONT = "Fonts/Kartooni EXTENDED SDF";
+  static constexpr const char* RUSSIAN_FONT = "Fonts/Roboto";
+  static constexpr const char* CHOSEN_LANGUAGE_KEY = "chosenLanguage";
+  // The saved "chosenLanguage" is an index into this list.
+  static constexpr std::array<const char*, 7> LANGUAGES = {"English", "German",     "Spanish", "French",
+                                                           "Italian", "Portuguese", "Russian"};
+
+  // Raised on every language change; it always holds at least an empty handler.
+  static inline eng::Event<> LocalizationChanged = [] {
+    eng::Event<> e;
+    e.AddListener([] {});
+    return e;
+  }();
+  // Language name -> (key -> text); empty until the first read.
+  static inline std::map<std::string, std::map<std::string, std::string>> Dictionary;
+  // Font resources, empty until loaded: one for every language but Russian, one for Russian.
+  static inline std::string normalFont;
+  static inline std::string russianFont;
+
+  static const std::string& Language() { return _language; }
+  // Stores the name and raises LocalizationChanged; neither reads the tables nor checks the name.
+  static void SetLanguage(const std::string& language);
+  // The font for the current language (loading the fonts first).
+  static const std::string& CurrentFont();
+
+  // Reads every table of the folder, unless a language is already known, then picks the start-up
+  // language. A repeated key or a short row throws; what was read before it stays.
+  static void Read(const std::string& path = FOLDER);
+  // Adds one table's text to the Dictionary; `source` names it in failures.
+  static void ReadTable(const std::string& text, const std::string& source);
+  // The saved choice, or else the device language.
+  static void AutoLanguage();
+  // Loads the two fonts where not loaded yet.
+  static void LoadFonts();
+
+  // The key's text in the current language, reading the tables first if needed. Throws a
+  // std::runtime_error "Language not found: <language>" or "Translation not found: <key>".
+  static std::string Localize(const std::string& localizationKey);
+  // The same text as a composite format: "{0}", "{1}" ... are filled with `args`.
+  static std::string Localize(const std::string& localizationKey, const std::vector<std::string>& args);
+  static std::string Format(const std::string& format, const std::vector<std::string>& args);
+  // Every "[Newline]" becomes a line feed.
+  static std::string ReplaceMarkers(std::string text);
+
+  // The state of a fresh process: no tables, English, no fonts. Listeners stay with their labels.
+  static void Reset();
+
+ private:
+  static inline std::string _language = "English";
+};

@@ -1,0 +1,24 @@
+// The options and caption of the dropdown on the same object in the current language: option i
+// shows the text of key i. Follows every language change, like LocalizedText.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+
+class LocalizedDropdown : public eng::Component {
+ public:
+  std::vector<std::string> LocalizationKeys;
+
+  // Renders the options; a failed lookup throws and leaves the rest as it was.
+  void Localize();
+
+  void Start() override;
+  // The open list is built from the scene file's item, so its copies get the font here.
+  void LateUpdate() override;
+  void OnDestroy() override;
+
+ private:
+  void subscribe();
+  int listener_ = 0;
+};

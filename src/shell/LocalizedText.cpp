@@ -1,0 +1,69 @@
+// Rendering a localized label and keeping it up to date.
+#include "shell/LocalizedText.h"
+
+#include <exception>
+
+#include "platform/ComponentRegistry.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Text.h"
+#include "shell/LocalizationManager.h"
+
+void LocalizedText::Localize() {
+  // The texts are looked up first: the first lookup of a run reads the tables and may switch the
+  // language, and the font has to suit the language the text came from.
+  std::string text = LocalizationKey == NONE ? "" : LocalizationManager::Localize(LocalizationKey);
+  if (AdditionalText != NONE) text += " " + AdditionalText;
+  if (AdditionalKey != NONE) text += LocalizationManager::Localize(AdditionalKey);
+
+  eng::Text* label = GetComponent<eng::Text>();
+  if (!label) {
+    eng::Log::Warning("LocalizedText on " + gameObject()->name + " has no Text to show");
+    return;
+  }
+  const std::string& font = LocalizationManager::CurrentFont();
+  if (!font.empty()) label->setFont(font);
+  label->setText(text);
+}
+
+void LocalizedText::Start() {
+  // A key missing from the current language must not keep the label from following later changes.
+  try {
+    Localize();
+  } catch (...) {
+    subscribe();
+    throw;
+  }
+  subscribe();
+}
+
+void LocalizedText::subscribe() {
+  if (listener_) return;
+  eng::Ref<LocalizedText> self = ref<LocalizedText>();
+  // One label's failed lookup is logged for that label; the other labels still follow the change.
+  listener_ = LocalizationManager::LocalizationChanged.AddListener([self] {
+    LocalizedText* label = self.get();
+    if (!label || !label->gameObject()) return;
+    try {
+      label->Localize();
+    } catch (const std::exception& e) {
+      eng::Log::Error("LocalizedText on " + label->gameObject()->name + ": " + e.what());
+    }
+  });
+}
+
+void LocalizedText::OnDestroy() {
+  if (listener_) LocalizationManager::LocalizationChanged.RemoveListener(listener_);
+  listener_ = 0;
+}
+
+namespace {
+const bool registered = [] {
+  eng::ComponentType<LocalizedText>("LocalizedText")
+      .field("LocalizationKey", &LocalizedText::LocalizationKey)
+      .field("AdditionalText", &LocalizedText::AdditionalText)
+      .field("AdditionalKey", &LocalizedText::AdditionalKey)
+      .method("Localize", &LocalizedText::Localize);
+  return true;
+}();
+}  // namespace
