@@ -1,0 +1,190 @@
+// The interstitial components in a scene: start-up and the first load, a show closed by a real
+// click on the house ad's close button, every failure turning into OnAdCompleted, and a load that
+// keeps failing being retried at a growing pause instead of at once.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/AdService.h"
+#include "platform/Button.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Resources.h"
+#include "platform/SceneLoader.h"
+#include "platform/SceneManager.h"
+#include "shell/Ads.h"
+#include "shell/AdsInitializer.h"
+#include "support/HeadlessEngine.h"
+
+using namespace eng;
+
+namespace {
+
+class AdsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = Resources::Roots();
+    auto roots = saved_;
+    roots.insert(roots.begin(), NINEFOLD_FIXTURES_DIR "/resources");
+    Resources::SetRoots(roots);
+    SceneLoader::ClearCache();
+    engine = test::headlessEngine();
+    service = std::make_shared<LocalAdService>(false);
+    AdService::SetInstance(service);
+  }
+  void TearDown() override {
+    engine.reset();
+    AdService::SetInstance(nullptr);
+    Resources::SetRoots(saved_);
+    SceneLoader::ClearCache();
+  }
+
+  // Loads the scene and counts the completions an end of match would wait for.
+  Ads* loadScene() {
+    EXPECT_TRUE(SceneManager::LoadSceneNow("AdsScene"));
+    Ads* ads = SceneManager::Find("Ads")->GetComponent<Ads>();
+    ads->OnAdCompleted.AddListener([this] { ++completed; });
+    return ads;
+  }
+
+  void click(GameObject* o) {
+    ASSERT_NE(o, nullptr);
+    Rect r = o->transform().worldRect();
+    Vec2 c{r.x + r.w / 2, r.y + r.h / 2};
+    Input::InjectPointerDown(c);
+    engine->Frame(false);
+    Input::InjectPointerUp(c);
+    engine->Frame(false);
+  }
+
+  int linesStartingWith(const LogCapture& log, const std::string& start) const {
+    int n = 0;
+    for (auto& l : log.lines())
+      if (l.text.rfind(start, 0) == 0) ++n;
+    return n;
+  }
+
+  std::unique_ptr<Engine> engine;
+  std::shared_ptr<LocalAdService> service;
+  int completed = 0;
+  std::vector<std::string> saved_;
+};
+
+TEST_F(AdsTest, StartUpLoadsShowIsClosedByAClickAndTheNextAdIsLoaded) {
+  LogCapture log;
+  Ads* ads = loadScene();
+  EXPECT_EQ(ads->_adUnitId, "Interstitial_Android");
+  EXPECT_EQ(service->gameId(), "ninefold-android");
+  EXPECT_TRUE(service->testMode());
+  engine->RunSeconds(1);
+  EXPECT_TRUE(log.contains("Loading Ad: Interstitial_Android"));
+  EXPECT_TRUE(service->IsLoaded("Interstitial_Android"));
+
+  // A press on the board while the ad is up goes nowhere.
+  int boardClicks = 0;
+  SceneManager::Find("Board")->GetComponent<Button>()->onClick.AddListener([&] { ++boardClicks; });
+  ads->ShowAd();
+  EXPECT_TRUE(log.contains("Showing Ad: Interstitial_Android"));
+  engine->Frame(false);
+  EXPECT_TRUE(log.contains("start"));
+  click(SceneManager::Find("Board"));
+  EXPECT_EQ(boardClicks, 0);
+
+  GameObject* close = SceneManager::Find("HouseAd/Panel/Close");
+  ASSERT_NE(close, nullptr);
+  engine->RunSeconds(LocalAdService::CLOSE_DELAY_SECONDS + 0.5);
+  EXPECT_EQ(completed, 0);
+  click(close);
+  engine->Frame(false);
+  EXPECT_TRUE(log.contains("Complete"));
+  EXPECT_EQ(completed, 1);
+  EXPECT_FALSE(SceneManager::Find("AdWaiting")->activeSelf());  // the scene's own listener
+  EXPECT_EQ(linesStartingWith(log, "Loading Ad: "), 2);
+  engine->RunSeconds(1);
+  EXPECT_TRUE(service->IsLoaded("Interstitial_Android"));
+  click(SceneManager::Find("Board"));
+  EXPECT_EQ(boardClicks, 1);
+  EXPECT_EQ(log.count(LogLevel::Error), 0);
+}
+
+TEST_F(AdsTest, EveryFailureEndsInOnAdCompletedOnALaterFrame) {
+  struct Case {
+    LocalAdService::FailureMode mode;
+    std::string error;
+  };
+  const Case cases[] = {
+      {LocalAdService::FailureMode::Init,
+       "Error showing Ad Unit Interstitial_Android: NOT_INITIALIZED - the ad service is not initialised"},
+      {LocalAdService::FailureMode::Load,
+       "Error showing Ad Unit Interstitial_Android: NOT_READY - no ad is loaded for the placement"},
+      {LocalAdService::FailureMode::Show,
+       "Error showing Ad Unit Interstitial_Android: INTERNAL_ERROR - the house ad could not be shown (failure mode "
+       "\"show\")"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    service = std::make_shared<LocalAdService>(false);
+    service->SetFailureMode(c.mode);
+    AdService::SetInstance(service);
+    completed = 0;
+    LogCapture log;
+    Ads* ads = loadScene();
+    engine->RunSeconds(1);
+    ads->ShowAd();
+    EXPECT_EQ(completed, 0);
+    engine->RunFrames(2);
+    EXPECT_EQ(completed, 1);
+    EXPECT_TRUE(log.contains(c.error));
+    EXPECT_EQ(SceneManager::Find("HouseAd"), nullptr);
+    if (c.mode == LocalAdService::FailureMode::Init) {
+      // The failed show starts the service again (and that start fails again, logged).
+      EXPECT_EQ(linesStartingWith(log, "Initializing ads for game ninefold-android"), 2);
+      engine->RunSeconds(1);
+      EXPECT_EQ(linesStartingWith(log, "Ads initialization failed: INTERNAL_ERROR - "), 2);
+    }
+  }
+}
+
+TEST_F(AdsTest, ALoadThatKeepsFailingIsRetriedAtAGrowingPause) {
+  service->SetFailureMode(LocalAdService::FailureMode::Load);
+  LogCapture log;
+  Ads* ads = loadScene();
+  // Start-up at 0.1 s, then loads at 0.1, 5.35, 15.6 and 35.85 s; the next waits 40 s.
+  engine->RunSeconds(60);
+  EXPECT_EQ(service->loadRequests(), 4);
+  EXPECT_EQ(linesStartingWith(log, "Error loading Ad Unit: Interstitial_Android - NO_FILL - "), 4);
+  EXPECT_FLOAT_EQ(ads->retryDelay(), 80);
+  EXPECT_TRUE(ads->retryPending());
+
+  // Much later the pause stops growing.
+  engine->RunSeconds(1200);
+  EXPECT_FLOAT_EQ(ads->retryDelay(), Ads::LOAD_RETRY_MAX_SECONDS);
+  EXPECT_LE(service->loadRequests(), 4 + 1200 / 80 + 1);
+
+  // When the service works again the next retry loads, and the pause starts small again.
+  service->SetFailureMode(LocalAdService::FailureMode::None);
+  engine->RunSeconds(Ads::LOAD_RETRY_MAX_SECONDS + 1);
+  EXPECT_TRUE(service->IsLoaded("Interstitial_Android"));
+  EXPECT_FLOAT_EQ(ads->retryDelay(), Ads::LOAD_RETRY_FIRST_SECONDS);
+  EXPECT_FALSE(ads->retryPending());
+}
+
+TEST_F(AdsTest, AShowWhileARetryWaitsLoadsAtOnceWithoutASecondRetryChain) {
+  service->SetFailureMode(LocalAdService::FailureMode::Load);
+  Ads* ads = loadScene();
+  engine->RunSeconds(1);
+  ASSERT_TRUE(ads->retryPending());
+  service->SetFailureMode(LocalAdService::FailureMode::None);
+  ads->ShowAd();  // not ready: completes, and its LoadAd replaces the waiting retry
+  engine->RunSeconds(1);
+  EXPECT_EQ(completed, 1);
+  EXPECT_TRUE(service->IsLoaded("Interstitial_Android"));
+  EXPECT_FALSE(ads->retryPending());
+  int requests = service->loadRequests();
+  engine->RunSeconds(30);
+  EXPECT_EQ(service->loadRequests(), requests);
+}
+
+}  // namespace
