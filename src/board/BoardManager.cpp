@@ -66,12 +66,8 @@ void BoardManager::Init(BoardHost* gameManager) {
   else if (gameManager) Log::Error("BoardManager: the match controller must be a component");
   if (!SceneLoader::LoadFile(TILE_BONUS_PREFAB)) Log::Error(std::string("BoardManager: no ") + TILE_BONUS_PREFAB);
 
-  if (auto* grid = gameObject()->GetComponent<GridLayoutGroup>()) {
-    Vec2 size = transform().size();
-    grid->cellSize = {size.x / SIDE, size.y / SIDE};
-    grid->spacing = {0, 0};
-    grid->SetLayoutDirty();
-  }
+  gridFor_ = {-1, -1};
+  fitGrid();
 
   chooseArena();
   Arena layout = ArenaManager::GetArena(arena);
@@ -95,6 +91,20 @@ void BoardManager::Init(BoardHost* gameManager) {
         case TileModifier::Type::SCORE: AddTileBonus(tile, layout.specialities[index], layout.ammounts[index]); break;
       }
     }
+}
+
+void BoardManager::Update() {
+  if (gridFor_.x >= 0 && transform().size() != gridFor_) fitGrid();
+}
+
+void BoardManager::fitGrid() {
+  auto* grid = gameObject()->GetComponent<GridLayoutGroup>();
+  if (!grid) return;
+  Vec2 size = transform().size();
+  grid->cellSize = {size.x / SIDE, size.y / SIDE};
+  grid->spacing = {0, 0};
+  grid->SetLayoutDirty();
+  gridFor_ = size;
 }
 
 void BoardManager::chooseArena() {
@@ -189,11 +199,12 @@ void BoardManager::PlaceCard(int x, int y, Card* card, int owner) {
 }
 
 void BoardManager::landed(Tile* tile, Card* card, int x, int y) {
+  // Taken off the board while it was still landing: it no longer acts from here.
+  if (tile->card.get() != card) return;
   affectSurroundingTiles(x, y, card, false);
   card->SetDamageIndicatorsVisible(false, false);
   // The bonus comes after the card's own attack.
-  if (tile->card.get() == card)
-    if (TileModifier* m = tile->tileBonus.get(); m && m->type == TileModifier::Type::HEALTH) ApplyTileBonus(tile);
+  if (TileModifier* m = tile->tileBonus.get(); m && m->type == TileModifier::Type::HEALTH) ApplyTileBonus(tile);
 }
 
 void BoardManager::affectSurroundingTiles(int x, int y, Card* placedCard, bool plague) {
@@ -260,13 +271,15 @@ void BoardManager::destroyCard(Tile* tile) {
   if (pile && !spell) object->SetParent(pile, true);
 
   BoardHost* h = host();
-  if (tile->owner == ENEMY_SIDE) {
+  bool enemyTile = tile->owner == ENEMY_SIDE;
+  if (enemyTile) {
     Log::Info("adding card to enemy");
-    if (Deck* deck = h ? h->deckOf(PlayerIndex::ENEMY) : nullptr) deck->cards.push_back(card->ref<Card>());
     if (!spell) ++destroyedCards;
-  } else if (Deck* deck = h ? h->deckOf(PlayerIndex::PLAYER) : nullptr) {
-    deck->cards.push_back(card->ref<Card>());
   }
+  if (Deck* deck = h ? h->deckOf(enemyTile ? PlayerIndex::ENEMY : PlayerIndex::PLAYER) : nullptr)
+    deck->cards.push_back(card->ref<Card>());
+  else
+    Log::Warning("BoardManager: no deck takes back " + card->id);
 
   float height = static_cast<float>(Engine::Get().screenHeight()) *
                  (tile->owner == ENEMY_SIDE ? ENEMY_FLIGHT_HEIGHT : PLAYER_FLIGHT_HEIGHT);

@@ -99,11 +99,16 @@ class BoardManager : public eng::Component {
   void AddTileBonus(Tile* tile, TileModifier::Type bonus, int ammount);
   void ApplyTileBonus(Tile* tile);
 
+  // Keeps the grid's cells a third of the board when the board's rectangle changes size.
+  void Update() override;
+
  private:
+  void fitGrid();
   void chooseArena();
   void showGround();
   void landed(Tile* tile, Card* card, int x, int y);
   void flyOff(Card* card, Tile* tile, bool spell, float targetHeight);
   eng::Ref<eng::Component> gameManager_;
   BoardHost* host_ = nullptr;
+  eng::Vec2 gridFor_{-1, -1};
 };

@@ -50,6 +50,12 @@ TEST_F(BoardSetup, TilesFollowTheGridRowByRowFromTheTopLeft) {
   Rect last = board->tiles[8]->transform().worldRect();
   EXPECT_LT(first.x, last.x);
   EXPECT_GT(first.y, last.y);
+
+  // A board laid out larger (another screen shape) keeps three cells a side.
+  SceneManager::Find("GUI/GameArea")->transform().setSize({990, 900});
+  engine->RunFrames(1);
+  EXPECT_EQ(grid->cellSize, Vec2(330, 300));
+  EXPECT_NEAR(board->tiles[8]->transform().size().x, 330, 0.5);
 }
 
 TEST_F(BoardSetup, NeighbourhoodsOfCornerEdgeAndCentreTiles) {
