@@ -1,0 +1,229 @@
+// Local notifications: channels, scheduling with status and cancelling, the shop's resend
+// sequence, persistence across a reopened store, damaged saved text, and the in-game banner.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/GameObject.h"
+#include "platform/Image.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/NotificationScheduler.h"
+#include "platform/NotificationToast.h"
+#include "platform/PrefsStore.h"
+#include "platform/Sprite.h"
+#include "platform/Text.h"
+#include "support/HeadlessEngine.h"
+
+using namespace eng;
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+class NotificationSchedulerTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/ninefold-notes-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir = pattern;
+    ASSERT_TRUE(PrefsStore::Open(dir));
+    now = NotificationScheduler::Clock::time_point(std::chrono::seconds(1'750'000'000));
+    NotificationScheduler::SetClock([this] { return now; });
+  }
+  void TearDown() override {
+    engine.reset();
+    NotificationScheduler::SetClock(nullptr);
+    PrefsStore::Close();
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+
+  // The channel and notification the shop sends when a shop period starts.
+  static NotificationChannel rewardChannel() { return {"reward_id", "Reward Channel", "Reward notification", 3}; }
+  Notification reward(std::chrono::seconds in) const {
+    return {"Your free card is ready!", "New cards have arrived in the shop. Come and claim your free one!", now + in,
+            "Graphics/UI/chest"};
+  }
+  GameObject* banner() const {
+    return engine->persistentRoot()->Find(std::string(NotificationToast::OBJECT_NAME) + "/Banner");
+  }
+
+  std::string dir;
+  NotificationScheduler::Clock::time_point now;
+  std::unique_ptr<Engine> engine;
+};
+
+TEST_F(NotificationSchedulerTest, ScheduleAskAndCancel) {
+  NotificationScheduler::RegisterChannel(rewardChannel());
+  auto channel = NotificationScheduler::GetChannel("reward_id");
+  ASSERT_TRUE(channel);
+  EXPECT_EQ(channel->name, "Reward Channel");
+  EXPECT_EQ(channel->importance, 3);
+
+  int id = NotificationScheduler::Schedule(reward(8h), "reward_id");
+  EXPECT_GT(id, 0);
+  EXPECT_EQ(NotificationScheduler::Status(id), NotificationStatus::Scheduled);
+  auto n = NotificationScheduler::Get(id);
+  ASSERT_TRUE(n);
+  EXPECT_EQ(n->notification.title, "Your free card is ready!");
+  EXPECT_EQ(n->notification.fireTime, now + 8h);
+  EXPECT_EQ(n->channelId, "reward_id");
+
+  int other = NotificationScheduler::Schedule(reward(1h), "reward_id");
+  EXPECT_NE(other, id);
+  EXPECT_TRUE(NotificationScheduler::Cancel(id));
+  EXPECT_EQ(NotificationScheduler::Status(id), NotificationStatus::Canceled);
+  EXPECT_EQ(NotificationScheduler::Status(other), NotificationStatus::Scheduled);
+  EXPECT_FALSE(NotificationScheduler::Cancel(12345));
+  EXPECT_EQ(NotificationScheduler::Status(12345), NotificationStatus::Unknown);
+
+  // An unknown channel: refused and logged.
+  LogCapture log;
+  EXPECT_EQ(NotificationScheduler::Schedule(reward(1h), "no_such_channel"), 0);
+  EXPECT_EQ(log.count(LogLevel::Error), 1);
+}
+
+TEST_F(NotificationSchedulerTest, TheShopsResendLeavesExactlyOnePendingNotification) {
+  NotificationScheduler::RegisterChannel(rewardChannel());
+  NotificationScheduler::Schedule(reward(-1h), "reward_id");
+  ASSERT_EQ(NotificationScheduler::DeliverDue().size(), 1u);  // one on display from before
+
+  NotificationScheduler::CancelAllDisplayed();
+  NotificationScheduler::RegisterChannel(rewardChannel());
+  int first = NotificationScheduler::Schedule(reward(8h), "reward_id");
+  if (NotificationScheduler::Status(first) == NotificationStatus::Scheduled) {
+    NotificationScheduler::CancelAll();
+    NotificationScheduler::Schedule(reward(8h), "reward_id");
+  }
+  int pending = 0;
+  for (auto& n : NotificationScheduler::All()) {
+    EXPECT_NE(n.status, NotificationStatus::Delivered);
+    if (n.status == NotificationStatus::Scheduled) {
+      ++pending;
+      EXPECT_EQ(n.notification.fireTime, now + 8h);
+    }
+  }
+  EXPECT_EQ(pending, 1);
+}
+
+TEST_F(NotificationSchedulerTest, ARestartKeepsChannelsNotificationsAndIds) {
+  NotificationScheduler::RegisterChannel(rewardChannel());
+  int id = NotificationScheduler::Schedule(reward(8h), "reward_id");
+  int gone = NotificationScheduler::Schedule(reward(2h), "reward_id");
+  NotificationScheduler::Cancel(gone);
+  EXPECT_TRUE(PrefsStore::GetString(NotificationScheduler::PREFS_KEY).find("\"reward_id\"") != std::string::npos);
+
+  PrefsStore::Close();
+  ASSERT_TRUE(PrefsStore::Open(dir));
+  EXPECT_TRUE(NotificationScheduler::GetChannel("reward_id"));
+  EXPECT_EQ(NotificationScheduler::Status(id), NotificationStatus::Scheduled);
+  EXPECT_EQ(NotificationScheduler::Status(gone), NotificationStatus::Canceled);
+  EXPECT_EQ(NotificationScheduler::Get(id)->notification.fireTime, now + 8h);
+  EXPECT_GT(NotificationScheduler::Schedule(reward(1h), "reward_id"), gone);
+
+  // Erasing the saved data (the reset button) forgets them all.
+  PrefsStore::DeleteAll();
+  EXPECT_EQ(NotificationScheduler::Status(id), NotificationStatus::Unknown);
+  EXPECT_FALSE(NotificationScheduler::GetChannel("reward_id"));
+}
+
+TEST_F(NotificationSchedulerTest, DamagedSavedTextStartsEmptyAndIsReplacedOnTheNextChange) {
+  for (const char* bad : {"{not json", "[1, 2]", R"({"notifications": [{"id": "x"}]})"}) {
+    SCOPED_TRACE(bad);
+    PrefsStore::SetString(NotificationScheduler::PREFS_KEY, bad);
+    LogCapture log;
+    EXPECT_TRUE(NotificationScheduler::All().empty());
+    EXPECT_EQ(log.count(LogLevel::Warning), 1);
+    NotificationScheduler::RegisterChannel(rewardChannel());
+    int id = NotificationScheduler::Schedule(reward(1h), "reward_id");
+    EXPECT_EQ(NotificationScheduler::Status(id), NotificationStatus::Scheduled);
+  }
+}
+
+TEST_F(NotificationSchedulerTest, FinishedNotificationsAreForgottenBeyondTheKeptOnes) {
+  NotificationScheduler::RegisterChannel(rewardChannel());
+  int pending = NotificationScheduler::Schedule(reward(8h), "reward_id");
+  int first = 0;
+  for (int i = 0; i < NotificationScheduler::KEEP_FINISHED + 10; ++i) {
+    int id = NotificationScheduler::Schedule(reward(1h), "reward_id");
+    if (!first) first = id;
+    NotificationScheduler::Cancel(id);
+  }
+  EXPECT_EQ(NotificationScheduler::All().size(), static_cast<size_t>(NotificationScheduler::KEEP_FINISHED + 1));
+  EXPECT_EQ(NotificationScheduler::Status(first), NotificationStatus::Unknown);
+  EXPECT_EQ(NotificationScheduler::Status(pending), NotificationStatus::Scheduled);
+}
+
+TEST_F(NotificationSchedulerTest, ADueNotificationShowsAsABannerForAFewSeconds) {
+  engine = test::headlessEngine();
+  NotificationScheduler::RegisterChannel(rewardChannel());
+  int id = NotificationScheduler::Schedule(reward(10s), "reward_id");
+  engine->RunSeconds(1);
+  EXPECT_EQ(banner(), nullptr);
+  EXPECT_EQ(NotificationScheduler::Status(id), NotificationStatus::Scheduled);
+
+  now += 11s;
+  engine->RunSeconds(1);
+  ASSERT_NE(banner(), nullptr);
+  EXPECT_EQ(NotificationScheduler::Status(id), NotificationStatus::Delivered);
+  EXPECT_EQ(banner()->Find("Title")->GetComponent<Text>()->text, "Your free card is ready!");
+  EXPECT_EQ(banner()->Find("Icon")->GetComponent<Image>()->sprite->path(), "Graphics/UI/chest");
+  engine->RunSeconds(NotificationToast::SHOW_SECONDS + 1);
+  EXPECT_EQ(banner(), nullptr);
+  EXPECT_EQ(NotificationScheduler::Status(id), NotificationStatus::Delivered);
+}
+
+TEST_F(NotificationSchedulerTest, BannersAreSentAwayByATapOrByCancellingAndWaitingOnesFollow) {
+  engine = test::headlessEngine();
+  NotificationScheduler::RegisterChannel(rewardChannel());
+  NotificationScheduler::RegisterChannel({"quiet", "Quiet", "", NotificationScheduler::IMPORTANCE_NONE});
+  int silent = NotificationScheduler::Schedule(reward(-2h), "quiet");
+  NotificationScheduler::Schedule(reward(-1h), "reward_id");
+  NotificationScheduler::Schedule({"Second", "The next one", now - 30min, ""}, "reward_id");
+  engine->RunSeconds(1);
+  EXPECT_EQ(NotificationScheduler::Status(silent), NotificationStatus::Delivered);
+  ASSERT_NE(banner(), nullptr);
+  EXPECT_EQ(banner()->Find("Title")->GetComponent<Text>()->text, "Your free card is ready!");
+
+  // A tap takes it away; the one waiting comes next.
+  Rect r = banner()->transform().worldRect();
+  Vec2 c{r.x + r.w / 2, r.y + r.h / 2};
+  Input::InjectPointerDown(c);
+  engine->Frame(false);
+  Input::InjectPointerUp(c);
+  engine->RunSeconds(1);
+  ASSERT_NE(banner(), nullptr);
+  EXPECT_EQ(banner()->Find("Title")->GetComponent<Text>()->text, "Second");
+  EXPECT_EQ(banner()->Find("Icon")->GetComponent<Image>()->sprite->path(), NotificationScheduler::DEFAULT_ICON);
+
+  // Cancelling what is displayed takes the banner off the screen too.
+  NotificationScheduler::CancelAllDisplayed();
+  engine->RunSeconds(1);
+  EXPECT_EQ(banner(), nullptr);
+}
+
+// Looked at by eye: the banner over the menu's backdrop on a 1080 x 2400 phone.
+TEST_F(NotificationSchedulerTest, BannerScreenshot) {
+  engine = test::headlessEngine(true, 1080, 2400);
+  GameObject* bg = GameObject::Create("Backdrop");
+  bg->transform().anchorMin = {0, 0};
+  bg->transform().anchorMax = {1, 1};
+  bg->transform().sizeDelta = {0, 0};
+  bg->AddComponent<Image>()->sprite = Sprite::Load("Graphics/UI/bg_menu");
+  NotificationScheduler::RegisterChannel(rewardChannel());
+  NotificationScheduler::Schedule(reward(0s), "reward_id");
+  engine->RunSeconds(1);
+  ASSERT_NE(banner(), nullptr);
+  std::string out = NINEFOLD_BINARY_DIR "/screenshots";
+  fs::create_directories(out);
+  ASSERT_TRUE(engine->screenshot(out + "/notification_banner.png"));
+  Rect r = banner()->transform().worldRect();
+  EXPECT_GE(r.x, 0);
+  EXPECT_LE(r.x + r.w, 1080);
+  EXPECT_LE(r.y + r.h, 2400);
+}
+
+}  // namespace
