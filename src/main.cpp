@@ -18,6 +18,7 @@
 #include "platform/SceneManager.h"
 #include "platform/ScriptDriver.h"
 #include "platform/Time.h"
+#include "match/MatchSimulator.h"
 
 namespace {
 
@@ -34,6 +35,9 @@ const char* USAGE =
     "  --screenshot FILE     write the last frame as a PNG\n"
     "  --script FILE         drive the game with a script (see docs/script-driver.md)\n"
     "  --dev                 turn the developer keys on\n"
+    "  --simulate N          play N whole matches headless, computer against computer, and print\n"
+    "                        one JSON line of results (a fresh temporary save unless --data-dir)\n"
+    "  --player-faction F    with --simulate: the player's deck is twelve cards of faction F (1-6)\n"
     "  --help                this text\n";
 
 struct Options {
@@ -49,6 +53,8 @@ struct Options {
   std::string screenshot;
   std::string script;
   bool dev = false;
+  int simulate = 0;
+  int playerFaction = 0;
 };
 
 int usage(const std::string& problem) {
@@ -114,12 +120,21 @@ int parse(int argc, char** argv, Options& o) {
       o.fps = static_cast<int>(num);
     } else if (a == "--screenshot") {
       if (!value(o.screenshot) || o.screenshot.empty()) return usage("--screenshot needs a file");
+    } else if (a == "--simulate") {
+      if (!value(v) || !parseNumber(v, num) || num < 1 || num != static_cast<int>(num))
+        return usage("--simulate needs a number of matches");
+      o.simulate = static_cast<int>(num);
+    } else if (a == "--player-faction") {
+      if (!value(v) || !parseNumber(v, num) || num < 1 || num > 6 || num != static_cast<int>(num))
+        return usage("--player-faction needs a faction from 1 to 6");
+      o.playerFaction = static_cast<int>(num);
     } else if (a == "--script") {
       if (!value(o.script) || o.script.empty()) return usage("--script needs a file");
     } else {
       return usage("unknown option " + a);
     }
   }
+  if (o.playerFaction && !o.simulate) return usage("--player-faction goes with --simulate");
   return -1;
 }
 
@@ -129,6 +144,15 @@ int main(int argc, char** argv) {
   Options opt;
   if (int rc = parse(argc, argv, opt); rc >= 0) return rc;
 
+  std::string tempDir;
+  if (opt.simulate) {
+    opt.headless = true;
+    if (opt.dataDir.empty()) {
+      char pattern[] = "/tmp/ninefold-sim-XXXXXX";
+      if (char* d = mkdtemp(pattern)) tempDir = opt.dataDir = d;
+    }
+    eng::Log::SetMinimumEchoLevel(eng::LogLevel::Error);
+  }
   if (opt.headless) {
     // No display and no sound device: everything stays in memory.
     setenv("SDL_VIDEODRIVER", "dummy", 0);
@@ -149,6 +173,7 @@ int main(int argc, char** argv) {
   }
 
   uint64_t seed = opt.seeded ? opt.seed
+                 : opt.simulate ? 1
                              : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   eng::Random::InitState(seed);
   eng::Log::Info("random seed " + std::to_string(seed));
@@ -172,6 +197,22 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "ninefold: scene %s could not be loaded (see the log)\n", opt.scene.c_str());
       eng::Audio::Shutdown();
       return 1;
+    }
+
+    if (opt.simulate) {
+      MatchSimulator::Options so;
+      so.matches = opt.simulate;
+      so.playerFaction = opt.playerFaction;
+      so.seed = seed;
+      MatchSimulator::Result r = MatchSimulator::Run(engine, so);
+      std::printf("%s\n", MatchSimulator::ToJson(r, so).c_str());
+      std::fflush(stdout);
+      eng::Audio::Shutdown();
+      eng::AudioPlayer::SetTimeSource(nullptr);
+      eng::PrefsStore::Close();
+      eng::Log::CloseFile();
+      if (!tempDir.empty()) std::filesystem::remove_all(tempDir);
+      return r.errors == 0 && r.timeouts == 0 ? 0 : 1;
     }
 
     eng::ScriptDriver driver;

@@ -38,13 +38,14 @@ const bool registered = [] {
       .field("fillAmount", &Image::fillAmount)
       .field("fillOrigin", &Image::fillOrigin)
       .field("circleMask", &Image::circleMask)
-      .field("type",
+      // "type" names the component itself in a scene file, so the picture's kind has its own key.
+      .field("imageType",
              std::function<void(Image&, const Json&, LoadContext&)>([](Image& img, const Json& j, LoadContext& c) {
                std::string t = j.is_string() ? j.get<std::string>() : "";
                if (t == "simple") img.type = Image::Type::Simple;
                else if (t == "sliced") img.type = Image::Type::Sliced;
                else if (t == "filled") img.type = Image::Type::Filled;
-               else c.error("Image.type must be simple, sliced or filled");
+               else c.error("Image.imageType must be simple, sliced or filled");
              }))
       .field("fillMethod",
              std::function<void(Image&, const Json&, LoadContext&)>([](Image& img, const Json& j, LoadContext& c) {

@@ -1,0 +1,555 @@
+// Match start-up, the turn cycle, the player's selection and placement, and the settlement.
+#include "match/GameManager.h"
+
+#include <functional>
+
+#include "audio/AudioSource.h"
+#include "audio/SoundBoard.h"
+#include "board/ArenaManager.h"
+#include "board/BoardManager.h"
+#include "board/Tile.h"
+#include "cards/Card.h"
+#include "cards/CardSlot.h"
+#include "cards/Deck.h"
+#include "match/AIController.h"
+#include "match/GameUIManager.h"
+#include "match/GameplayTutorial.h"
+#include "match/MoveCursor.h"
+#include "platform/Application.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/PrefsStore.h"
+#include "platform/Random.h"
+#include "platform/SceneManager.h"
+#include "platform/Tweener.h"
+#include "profile/PlayerData.h"
+#include "shell/Ads.h"
+
+using namespace eng;
+
+namespace {
+constexpr const char* STARTING_COLLECTION =
+    "06100,06100,01110,01110,06070,06080,01050,01130,06010,06010,06050,01140,06010,06020,06020,06020,06100,06100,"
+    "06040,06120,01040,01120";
+
+int tileWeight(const Tile* t) {
+  if (TileModifier* m = t->tileBonus.get(); m && m->type == TileModifier::Type::SCORE) return m->ammount;
+  return 1;
+}
+}  // namespace
+
+GameManager::GameManager() { handSlots.resize(3); }
+GameManager::~GameManager() = default;
+
+Deck* GameManager::deckOf(PlayerIndex side) {
+  return side == PlayerIndex::PLAYER ? playerDeck.get() : enemyDeck.get();
+}
+
+void GameManager::enemyEmote(bool opponentDestroyed) {
+  if (GameUIManager* ui = uiManager.get())
+    ui->playEnemyEmote(opponentDestroyed ? GameUIManager::EmoteMood::CARD_KILLED : GameUIManager::EmoteMood::CARD_LOST);
+}
+
+void GameManager::Start() {
+  Engine::Get().setTargetFrameRate(TARGET_FRAME_RATE);
+  tutorialActive = PrefsStore::GetInt("tutorialCompleted", 0) == 0 && !blockTutorial && !forceBlockTutorial;
+
+  bottomBar = SceneManager::Find("GUI/BottomBar") ? SceneManager::Find("GUI/BottomBar")->ref() : Ref<GameObject>();
+  if (GameObject* b = SceneManager::Find("GUI/GameArea/Board")) board = b->GetComponent<BoardManager>()->ref<BoardManager>();
+  if (!board) {
+    Log::Error("the match scene has no board at GUI/GameArea/Board");
+    return;
+  }
+  board->Init(this);
+
+  // Hand slots.
+  handSlots.clear();
+  if (GameObject* cards = SceneManager::Find("GUI/BottomBar/Cards"))
+    for (CardSlot* s : cards->GetComponentsInChildren<CardSlot>(true)) handSlots.push_back(s->ref<CardSlot>());
+  if (!tutorialActive) {
+    for (auto& s : handSlots)
+      if (CardSlot* slot = s.get())
+        if (Button* b = slot->button.get()) {
+          Ref<CardSlot> r = s;
+          b->onClick.AddListener([this, r] { selectSlot(r.get()); });
+        }
+  }
+  for (auto& t : board->tiles)
+    if (Tile* tile = t.get())
+      if (Button* b = tile->button.get()) {
+        Ref<Tile> r = t;
+        b->onClick.AddListener([this, r] {
+          if (Tile* tt = r.get()) ClickTile(tt);
+        });
+      }
+  if (GameObject* p = SceneManager::Find("GUI/BottomBar/CardPreview"))
+    if (CardSlot* s = p->GetComponentInChildren<CardSlot>(true)) previewCard = s->ref<CardSlot>();
+
+  timeRemaining = ROUND_TIME * FIXED_STEPS_PER_SECOND;
+  playerData = std::make_unique<PlayerData>(false);
+
+  Deck* pd = playerDeck.get();
+  Deck* ed = enemyDeck.get();
+  if (!pd || !ed) {
+    Log::Error("the match scene needs a player deck and an enemy deck");
+    return;
+  }
+  if (tutorialActive) {
+    GameplayTutorial* t = gameObject()->AddComponent<GameplayTutorial>();
+    tutorialManager = t->ref<GameplayTutorial>();
+    t->Init(this);
+    ROUND_TIME = TUTORIAL_ROUND_TIME;
+    timeRemaining = ROUND_TIME * FIXED_STEPS_PER_SECOND;
+    pd->cards = t->GeneratePalyerDeck();
+  } else {
+    pd->cards = playerData->activeDeckCards;
+    // A saved deck without its full twelve cards still plays with what it has; an empty place
+    // ("00000") is no card to draw.
+    std::erase_if(pd->cards, [](const Ref<Card>& c) { return !c || c->GetId() == Card::EMPTY_ID; });
+    if (pd->cards.size() < static_cast<size_t>(Deck::DECK_SIZE))
+      Log::Warning("the saved deck holds " + std::to_string(pd->cards.size()) + " cards; the match plays with them");
+  }
+  // Deck cards wait out of sight; drawing one into a slot shows it.
+  for (auto& c : pd->cards)
+    if (Card* card = c.get()) {
+      card->gameObject()->SetParent(pd->gameObject());
+      card->gameObject()->SetActive(false);
+    }
+  if (!tutorialActive && !pd->cards.empty()) {
+    pd->ApplyBonus(true);
+    pd->ShuffleDeck();
+  }
+
+  enemyStars_ = playerData->stars + playerData->skillDifference + Random::Range(-5, 6);
+  if (enemyStars_ < 2) enemyStars_ = 1;
+  ed->GenerateEnemyDeck(false, GetEnemyTier(enemyStars_));
+  ed->ApplyBonus(false);
+
+  if (AIController* ai = enemy.get()) ai->Init(ed, this);
+  fillHand();
+  drawPreviewCard();
+
+  if (GameObject* ui = SceneManager::Find("UIManager")) uiManager = ui->GetComponent<GameUIManager>()->ref<GameUIManager>();
+  if (GameUIManager* ui = uiManager.get()) {
+    if (tutorialActive)
+      if (Button* g = ui->btn_giveUp.get()) g->setInteractable(false);
+    ui->Init(this);
+    ui->SetEnemyStarsText(enemyStars_);
+    ui->SetPlayerBonus(pd->activeBonus);
+    ui->SetEnemyBonus(ed->activeBonus);
+  }
+  SoundBoard::SetIngameMusic(static_cast<int>(pd->activeBonus));
+  if (PrefsStore::GetInt("musicEnabled", 1) == 1)
+    if (AudioSource* m = SoundBoard::musicAudioSource.get()) m->player().Play();
+  if (GameUIManager* ui = uiManager.get()) {
+    ui->SetMusicEnabled(PrefsStore::GetInt("musicEnabled", 1) == 1);
+    ui->SetEfectsEnabled(PrefsStore::GetInt("soundEnabled", 1) == 1);
+  }
+  StartGame();
+}
+
+void GameManager::StartGame() {
+  SoundBoard::PlaySoundEffect(SoundEffect::GAME_START);
+  GameOn = true;
+  if (GameUIManager* ui = uiManager.get()) ui->ActivateEnemyEmote();
+  int coin = Random::Range(0, 2);
+  bool enemyBegins = coin == 1 || tutorialManager.alive();
+  if (enemyBegins) {
+    StartEnemyTurn();
+    turnAvailable = false;
+  }
+  if (GameUIManager* ui = uiManager.get()) ui->ShowTurnText(enemyBegins ? PlayerIndex::ENEMY : PlayerIndex::PLAYER);
+}
+
+int GameManager::GetEnemyTier(int stars) {
+  stars = std::max(stars, 1);
+  for (int i = 0; i < static_cast<int>(Deck::enemyDeckLimits.size()); ++i)
+    if (Deck::enemyDeckLimits[i][0] >= stars) return i;
+  return 0;
+}
+
+void GameManager::fillHand() {
+  Deck* pd = playerDeck.get();
+  for (auto& s : handSlots) {
+    CardSlot* slot = s.get();
+    if (!slot || !pd || pd->availableCards() == 0) continue;
+    Card* c = pd->GetRandomCard();
+    if (!c) continue;
+    slot->InsertCard(c);
+    c->gameObject()->SetActive(true);
+  }
+}
+
+void GameManager::drawPreviewCard() {
+  Deck* pd = playerDeck.get();
+  if (!pd || pd->availableCards() == 0) {
+    Log::Info("no available cards");
+    return;
+  }
+  Card* c = pd->GetRandomCard();
+  if (!c || !previewCard) return;
+  previewCard->InsertCard(c);
+  c->gameObject()->SetActive(true);
+  c->SetIndicatorsVisible(false);
+}
+
+bool GameManager::hasEmptyHandSlot() const {
+  for (auto& s : handSlots)
+    if (CardSlot* slot = s.get(); slot && !slot->card) return true;
+  return false;
+}
+
+void GameManager::drawCardToHand() {
+  CardSlot* preview = previewCard.get();
+  if (!preview || !preview->card) return;
+  for (auto& s : handSlots) {
+    CardSlot* slot = s.get();
+    if (!slot || slot->card) continue;
+    Card* c = preview->card.get();
+    slot->InsertCard(c);
+    c->gameObject()->SetActive(true);
+    c->SetIndicatorsVisible(true);
+    preview->card.reset();
+    return;
+  }
+}
+
+void GameManager::ResetDeck(PlayerIndex player) {
+  BoardManager* b = board.get();
+  if (!b) return;
+  // The piles hold whatever the board set aside; they join the deck rather than replace it, so a
+  // card still in the deck is never dropped from the match.
+  if (player == PlayerIndex::ENEMY) {
+    if (Deck* ed = enemyDeck.get()) {
+      ed->cards.insert(ed->cards.end(), b->enemyPile.begin(), b->enemyPile.end());
+      b->enemyPile.clear();
+    }
+    if (AIController* ai = enemy.get()) ai->FillHand();
+  } else if (Deck* pd = playerDeck.get()) {
+    pd->cards.insert(pd->cards.end(), b->playerPile.begin(), b->playerPile.end());
+    b->playerPile.clear();
+  }
+  if (GameUIManager* ui = uiManager.get()) ui->UpdateDeckNum();
+}
+
+void GameManager::selectSlot(CardSlot* slot) {
+  if (!slot || selectedSlot.get() == slot) return;
+  if (CardSlot* prev = selectedSlot.get()) prev->ResetHighlight(false);
+  selectedSlot = slot->ref<CardSlot>();
+  slot->HighlightSlot();
+}
+
+void GameManager::SelectHoveringSlot(int slot) {
+  if (CardSlot* prev = selectedSlot.get()) prev->ResetHighlight(false);
+  if (slot < 0 || slot >= static_cast<int>(handSlots.size())) return;
+  CardSlot* s = handSlots[slot].get();
+  if (!s) return;
+  if (turnAvailable && timeIsRunnig) {
+    if (GameplayTutorial* t = tutorialManager.get()) {
+      int allowed = t->GetAllowedCardIndex(turn / 2);
+      // After the scripted turns any card may be played.
+      if (allowed >= 0 && slot != allowed) return;
+      if (allowed >= 0 && s->card) {
+        if (MoveCursor* cursor = t->moveCursor.get())
+          s->card->gameObject()->SetParent(cursor->gameObject()->parent());
+        t->StopPulsingCard();
+      }
+    }
+    selectedSlot = s->ref<CardSlot>();
+    hoveringSlot = s->ref<CardSlot>();
+    if (GameObject* p = s->gameObject()->parent()) p->SetAsLastSibling();
+    if (Card* c = s->card.get()) c->transform().localScale = {DRAG_SCALE, DRAG_SCALE, 1};
+  } else if (playerOnTurn == PlayerIndex::ENEMY) {
+    if (GameUIManager* ui = uiManager.get()) ui->ActivateOponnentTurnText();
+  }
+}
+
+void GameManager::Update() {
+  if (CardSlot* h = hoveringSlot.get())
+    if (Card* c = h->card.get()) {
+      Vec2 p = Input::mousePosition();
+      c->transform().setPosition({p.x, p.y, 0});
+    }
+  if (Application::isDev()) {
+    if (Input::GetKeyDown("space"))
+      if (Ads* a = ads.get()) a->ShowAd();
+    if (Input::GetKeyDown("p")) timeIsRunnig = !timeIsRunnig;
+  }
+}
+
+void GameManager::DeselectHover() {
+  CardSlot* h = hoveringSlot.get();
+  if (!turnAvailable || !h || !h->card) return;
+  Card* c = h->card.get();
+  c->transform().setPosition(h->transform().position());
+  if (Tile* t = curr_tile.get()) {
+    ClickTile(t);
+  } else if (GameplayTutorial* tut = tutorialManager.get()) {
+    c->gameObject()->SetParent(h->gameObject());
+    c->transform().setPosition(h->transform().position());
+    tut->PulseCard(c->gameObject());
+  }
+  if (CardSlot* still = hoveringSlot.get())
+    if (Card* held = still->card.get()) held->transform().localScale = {1, 1, 1};
+  hoveringSlot.reset();
+}
+
+void GameManager::StartTileHoover(int tileIdx) {
+  if (!board || tileIdx < 0 || tileIdx >= static_cast<int>(board->tiles.size())) return;
+  curr_tile = board->tiles[tileIdx];
+}
+
+void GameManager::ExitTileHoover() { curr_tile.reset(); }
+
+void GameManager::ClickTile(Tile* tile) {
+  if (!turnAvailable || !tile || tile->IsBlocked() || tile->card || playerOnTurn != PlayerIndex::PLAYER) return;
+  CardSlot* s = selectedSlot.get();
+  if (!s) return;
+  s->ResetHighlight(true);
+  PlaceCard(tile, s->card.get(), PlayerIndex::PLAYER);
+}
+
+void GameManager::PlaceCard(Tile* tile, Card* card, PlayerIndex player) {
+  if (!tile) return;
+  if (GameplayTutorial* t = tutorialManager.get()) t->ResetHighlight();
+  SoundBoard::PlaySoundEffect(SoundEffect::CARD_DRAW);
+  timeIsRunnig = false;
+  turn += 1;
+  if (card && card->cardType == CardType::SPELL) Log::Info(ToString(card->cardType) + " used ");
+  if (player == PlayerIndex::PLAYER && !selectedSlot) return;
+  BoardManager* b = board.get();
+  if (player == PlayerIndex::ENEMY) {
+    if (card) {
+      b->PlaceCard(tile->posX, tile->posY, card, static_cast<int>(playerOnTurn));
+      card->SetIndicatorsVisible(true);
+    }
+    turnAvailable = false;
+  } else {
+    CardSlot* s = selectedSlot.get();
+    if (s->card && turnAvailable) {
+      b->PlaceCard(tile->posX, tile->posY, s->card.get(), static_cast<int>(playerOnTurn));
+      s->card.reset();
+      selectedSlot.reset();
+      turnAvailable = false;
+    }
+  }
+  if (GameUIManager* ui = uiManager.get()) ui->UpdateDeckNum();
+  Ref<GameManager> self = ref<GameManager>();
+  Tweener::DelayedCall(TURN_PAUSE, [self, player] {
+    GameManager* gm = self.get();
+    if (!gm) return;
+    int full = gm->ROUND_TIME * FIXED_STEPS_PER_SECOND;
+    if (GameUIManager* ui = gm->uiManager.get()) {
+      ui->setTimer(full, full);
+      ui->UpdateDeckNum();
+    }
+    gm->timeRemaining = full;
+    if (player == PlayerIndex::PLAYER)
+      gm->StartEnemyTurn();
+    else
+      gm->StartPlayerTurn();
+  }, gameObject());
+  if (AIController* ai = enemy.get(); ai && ai->GetCardsCount() <= 1) ResetDeck(PlayerIndex::ENEMY);
+  if (Deck* pd = playerDeck.get(); pd && pd->availableCards() == 0) ResetDeck(PlayerIndex::PLAYER);
+}
+
+void GameManager::StartEnemyTurn() {
+  if (GameplayTutorial* t = tutorialManager.get()) {
+    if (turn <= 7) t->DeactivateClown();
+    t->StopPulsingCard();
+    if (MoveCursor* m = t->moveCursor.get()) m->DeactivateCursor();
+    t->BlockTiles(turn / 2, PlayerIndex::ENEMY);
+  }
+  if (GameUIManager* ui = uiManager.get())
+    if (Image* fill = ui->timerFill.get()) fill->color = Color::rgba8(0xFF, 0x5D, 0x5D);
+  if (!board->HasEmptyTile()) {
+    GameOver(false);
+    return;
+  }
+  activatePlague(PlayerIndex::PLAYER);
+  if (GameOn)
+    if (GameUIManager* ui = uiManager.get()) ui->ShowTurnText(PlayerIndex::ENEMY);
+  hoveringSlot.reset();
+  if (AIController* ai = enemy.get()) {
+    if (GameplayTutorial* t = tutorialManager.get()) {
+      Log::Info("TUTORIAL AC");
+      ai->PlayTutorialTurn(t->GetEnemyCard(turn / 2));
+    } else {
+      ai->PlayTurn();
+    }
+  }
+  playerOnTurn = PlayerIndex::ENEMY;
+  if (hasEmptyHandSlot()) {
+    drawCardToHand();
+    if (Deck* pd = playerDeck.get(); pd && pd->availableCards() > 0) drawPreviewCard();
+  }
+}
+
+void GameManager::StartPlayerTurn() {
+  if (GameUIManager* ui = uiManager.get())
+    if (Image* fill = ui->timerFill.get()) fill->color = Color::rgba8(0x4A, 0xA3, 0xFF);
+  if (GameplayTutorial* t = tutorialManager.get()) {
+    if (turn <= 5) t->ActivateClown(turn / 2);
+    t->BlockTiles(turn / 2, PlayerIndex::PLAYER);
+    t->HighlightCard(turn / 2);
+  }
+  if (!board->HasEmptyTile()) GameOver(false);
+  if (turnAvailable) return;
+  activatePlague(PlayerIndex::ENEMY);
+  playerOnTurn = PlayerIndex::PLAYER;
+  timeRemaining = ROUND_TIME * FIXED_STEPS_PER_SECOND;
+  if (GameOn)
+    if (GameUIManager* ui = uiManager.get()) ui->ShowTurnText(PlayerIndex::PLAYER);
+  turnAvailable = true;
+}
+
+void GameManager::FixedUpdate() {
+  if (!GameOn) return;
+  int full = ROUND_TIME * FIXED_STEPS_PER_SECOND;
+  if (timeRemaining <= 0) {
+    DeselectHover();
+    turnAvailable = false;
+    StartEnemyTurn();
+    timeRemaining = full;
+  } else if (timeIsRunnig) {
+    timeRemaining -= 1;
+    if (GameUIManager* ui = uiManager.get()) ui->setTimer(full, timeRemaining);
+  }
+}
+
+void GameManager::activatePlague(PlayerIndex player) {
+  Deck* d = deckOf(player);
+  if (!d || d->activeBonus != Deck::BonusName::PLAGUE || !board) return;
+  bool healed = false;
+  for (auto& t : board->tiles) {
+    Tile* tile = t.get();
+    if (!tile || !tile->card) continue;
+    Card* c = tile->card.get();
+    if (c->owner == player && c->damageTaken > 0) {
+      c->RecieveHeal(-1);
+      healed = true;
+    }
+  }
+  if (healed) SoundBoard::PlaySoundEffect(SoundEffect::HEAL);
+}
+
+void GameManager::OnApplicationFocus(bool focused) {
+  if (focused || !GameOn) return;
+  DeselectHover();
+  if (GameUIManager* ui = uiManager.get()) ui->ShowSettings();
+}
+
+void GameManager::ToggleSound() {
+  bool on = !SoundBoard::soundEnabled;
+  if (GameUIManager* ui = uiManager.get()) ui->SetEfectsEnabled(on);
+  SoundBoard::ToggleEffects(on);
+}
+
+void GameManager::ToggleMusic() {
+  bool on = !SoundBoard::musicEnabled;
+  if (GameUIManager* ui = uiManager.get()) ui->SetMusicEnabled(on);
+  SoundBoard::ToggleMusic(on);
+}
+
+void GameManager::ResetTimer() { timeRemaining = ROUND_TIME * FIXED_STEPS_PER_SECOND; }
+
+int GameManager::GetCardsInHandsCount() const {
+  int n = 0;
+  for (auto& s : handSlots)
+    if (CardSlot* slot = s.get(); slot && slot->card) ++n;
+  if (CardSlot* p = previewCard.get(); p && p->card) ++n;
+  return n;
+}
+
+void GameManager::GameOver(bool leftMatch) {
+  GameOn = false;
+  // A match ends once: a turn start still pending after giving up, or the opponent finding no
+  // free tile, must not pay, rate or count the match a second time.
+  if (gameOverCalled_) return;
+  gameOverCalled_ = true;
+  Log::Info("GAME OVER");
+  int matches = PrefsStore::GetInt("ads_matches", 1);
+  Log::Info("Matches played: " + std::to_string(matches));
+  if (matches % 2 != 0 || !ads) {
+    Log::Info("Dont show ad");
+    InitGameOver(leftMatch);
+  } else {
+    Log::Info("Show ad");
+    Ref<GameManager> self = ref<GameManager>();
+    ads->OnAdCompleted.AddListener([self, leftMatch] {
+      if (GameManager* gm = self.get()) gm->InitGameOver(leftMatch);
+    });
+    ads->ShowAd();
+  }
+  PrefsStore::SetInt("ads_matches", matches + 1);
+}
+
+void GameManager::InitGameOver(bool leftMatch) {
+  if (settled_) return;
+  settled_ = true;
+  if (tutorialActive) {
+    PrefsStore::SetInt("tutorialCompleted", 1);
+    PrefsStore::SetString("ownedCards", STARTING_COLLECTION);
+  }
+  int map = PrefsStore::GetInt("mapSelected", 0);
+  int F = ArenaManager::GetWinBonus(map);
+  if (AudioSource* m = SoundBoard::musicAudioSource.get()) m->player().Pause();
+  int D = board ? board->destroyedCards : 0;
+  int K = map * 5 + 5;
+  Log::Info("gained gold: " + std::to_string(D * K));
+  Log::Info("You destroyed " + std::to_string(D) + ", bonus for each kill is " + std::to_string(K));
+  GameUIManager* ui = uiManager.get();
+  bool won = !leftMatch && board && board->GetWinner() == PlayerIndex::PLAYER;
+  if (!won) {
+    SoundBoard::PlaySoundEffect(SoundEffect::BATTLE_LOSE);
+    playerData->ChangeSkillDifference(false);
+    if (ui) ui->ShowLooseScreen(playerData->gold, 0, D);
+    PrefsStore::SetInt("gold", playerData->gold + D * K);
+  } else {
+    SoundBoard::PlaySoundEffect(SoundEffect::BATTLE_WIN);
+    playerData->ChangeSkillDifference(true);
+    int S = getRewardStars();
+    if (ui) ui->ShowStars(S);
+    Log::Info("reward: " + std::to_string(S) + ", actual: " + std::to_string(playerData->stars));
+    if (ui) ui->ShowWinScreen(playerData->gold, F, D);
+    PrefsStore::SetInt("gold", playerData->gold + F + D * K);
+    PrefsStore::SetInt("stars", playerData->stars + S);
+    playerData->AddStars(S);
+  }
+  if (onSettled) onSettled(*this, won, leftMatch);
+}
+
+int GameManager::getRewardStars() const {
+  int mine = 0, theirs = 0;
+  for (auto& t : board->tiles) {
+    Tile* tile = t.get();
+    if (!tile || !tile->card) continue;
+    (tile->card->owner == PlayerIndex::PLAYER ? mine : theirs) += tileWeight(tile);
+  }
+  int margin = mine - theirs;
+  if (margin == 1) return 1;
+  if (margin == 3) return 2;
+  return 3;
+}
+
+namespace {
+const bool registered = [] {
+  ComponentType<GameManager>("GameManager")
+      .field("placeHolderCard", &GameManager::placeHolderCard)
+      .field("playerDeck", &GameManager::playerDeck)
+      .field("enemyDeck", &GameManager::enemyDeck)
+      .field("ads", &GameManager::ads)
+      .field("enemy", &GameManager::enemy)
+      .field("ROUND_TIME", &GameManager::ROUND_TIME)
+      .field("blockTutorial", &GameManager::blockTutorial)
+      .method("SelectHoveringSlot", &GameManager::SelectHoveringSlot)
+      .method("DeselectHover", &GameManager::DeselectHover)
+      .method("StartTileHoover", &GameManager::StartTileHoover)
+      .method("ExitTileHoover", &GameManager::ExitTileHoover)
+      .method("ToggleSound", &GameManager::ToggleSound)
+      .method("ToggleMusic", &GameManager::ToggleMusic);
+  return true;
+}();
+}  // namespace
