@@ -193,7 +193,11 @@ void Renderer::drawQuad(SDL_Texture* tex, const float uv[4], const Vec3 corners[
   // Most pictures are upright rectangles: plain copies are fast and exact. (The software
   // renderer's triangle path also fails on very large textured triangles, so big ones never take it.)
   if (near(c0.x, c1.x) && near(c2.x, c3.x) && near(c0.y, c3.y) && near(c1.y, c2.y) && c1.y > c0.y && c3.x > c0.x) {
-    SDL_FRect dst{c0.x, h - c1.y, c3.x - c0.x, c1.y - c0.y};
+    // Edges snap to whole pixels, so pieces that share an edge (a nine-sliced panel) meet exactly.
+    float left = std::round(c0.x), right = std::round(c3.x);
+    float top = std::round(h - c1.y), bottom = std::round(h - c0.y);
+    if (right <= left || bottom <= top) return;
+    SDL_FRect dst{left, top, right - left, bottom - top};
     if (tex) {
       SDL_RenderCopyF(renderer_, tex, &src, &dst);
     } else {
