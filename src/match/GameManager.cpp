@@ -103,6 +103,9 @@ void GameManager::Start() {
     ROUND_TIME = TUTORIAL_ROUND_TIME;
     timeRemaining = ROUND_TIME * FIXED_STEPS_PER_SECOND;
     pd->cards = t->GeneratePalyerDeck();
+    // The profile's own deck sits this match out.
+    for (auto& c : playerData->activeDeckCards)
+      if (Card* card = c.get()) card->gameObject()->SetActive(false);
   } else {
     pd->cards = playerData->activeDeckCards;
     // A saved deck without its full twelve cards still plays with what it has; an empty place
