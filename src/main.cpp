@@ -18,6 +18,7 @@
 #include "platform/SceneManager.h"
 #include "platform/ScriptDriver.h"
 #include "platform/Time.h"
+#include "match/MatchRecorder.h"
 #include "match/MatchSimulator.h"
 
 namespace {
@@ -38,6 +39,8 @@ const char* USAGE =
     "  --simulate N          play N whole matches headless, computer against computer, and print\n"
     "                        one JSON line of results (a fresh temporary save unless --data-dir)\n"
     "  --player-faction F    with --simulate: the player's deck is twelve cards of faction F (1-6)\n"
+    "  --record FILE         append every match's events to FILE, one JSON object a line\n"
+    "                        (see docs/match-record.md)\n"
     "  --help                this text\n";
 
 struct Options {
@@ -55,6 +58,7 @@ struct Options {
   bool dev = false;
   int simulate = 0;
   int playerFaction = 0;
+  std::string record;
 };
 
 int usage(const std::string& problem) {
@@ -128,6 +132,8 @@ int parse(int argc, char** argv, Options& o) {
       if (!value(v) || !parseNumber(v, num) || num < 1 || num > 6 || num != static_cast<int>(num))
         return usage("--player-faction needs a faction from 1 to 6");
       o.playerFaction = static_cast<int>(num);
+    } else if (a == "--record") {
+      if (!value(o.record) || o.record.empty()) return usage("--record needs a file");
     } else if (a == "--script") {
       if (!value(o.script) || o.script.empty()) return usage("--script needs a file");
     } else {
@@ -177,6 +183,10 @@ int main(int argc, char** argv) {
                              : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   eng::Random::InitState(seed);
   eng::Log::Info("random seed " + std::to_string(seed));
+  if (!opt.record.empty() && !MatchRecorder::Open(opt.record, seed)) {
+    std::fprintf(stderr, "ninefold: the match record %s could not be opened\n", opt.record.c_str());
+    return 1;
+  }
 
   eng::EngineConfig cfg;
   cfg.headless = opt.headless;
@@ -207,6 +217,7 @@ int main(int argc, char** argv) {
       MatchSimulator::Result r = MatchSimulator::Run(engine, so);
       std::printf("%s\n", MatchSimulator::ToJson(r, so).c_str());
       std::fflush(stdout);
+      MatchRecorder::Close();
       eng::Audio::Shutdown();
       eng::AudioPlayer::SetTimeSource(nullptr);
       eng::PrefsStore::Close();
@@ -245,6 +256,9 @@ int main(int argc, char** argv) {
       exitCode = 1;
     }
     if (!opt.screenshot.empty() && !engine.screenshot(opt.screenshot)) exitCode = 1;
+    // While the match scene is still there, so a placement cut short by the end of the run is
+    // written with the board as it stands.
+    MatchRecorder::Close();
     eng::Audio::Shutdown();
     eng::AudioPlayer::SetTimeSource(nullptr);
   }

@@ -184,6 +184,7 @@ void BoardManager::PlaceCard(int x, int y, Card* card, int owner) {
   if (card->cardType == CardType::SPELL) {
     affectSurroundingTiles(x, y, card, false);
     destroyCard(tile);
+    onPlacementResolved.Invoke(tile);
     return;
   }
   object->transform().localScale = {LANDING_SCALE, LANDING_SCALE, LANDING_SCALE};
@@ -200,11 +201,15 @@ void BoardManager::PlaceCard(int x, int y, Card* card, int owner) {
 
 void BoardManager::landed(Tile* tile, Card* card, int x, int y) {
   // Taken off the board while it was still landing: it no longer acts from here.
-  if (tile->card.get() != card) return;
+  if (tile->card.get() != card) {
+    onPlacementResolved.Invoke(tile);
+    return;
+  }
   affectSurroundingTiles(x, y, card, false);
   card->SetDamageIndicatorsVisible(false, false);
   // The bonus comes after the card's own attack.
   if (TileModifier* m = tile->tileBonus.get(); m && m->type == TileModifier::Type::HEALTH) ApplyTileBonus(tile);
+  onPlacementResolved.Invoke(tile);
 }
 
 void BoardManager::affectSurroundingTiles(int x, int y, Card* placedCard, bool plague) {
@@ -287,6 +292,7 @@ void BoardManager::destroyCard(Tile* tile) {
 
   card->damageTaken = 0;
   tile->ResetOwner();
+  onCardTakenOff.Invoke(tile);
 }
 
 void BoardManager::flyOff(Card* card, Tile* tile, bool spell, float targetHeight) {

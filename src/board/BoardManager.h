@@ -9,6 +9,7 @@
 #include "board/TileModifier.h"
 #include "cards/CardEnums.h"
 #include "platform/Component.h"
+#include "platform/Event.h"
 #include "platform/Image.h"
 #include "platform/Ref.h"
 
@@ -71,6 +72,12 @@ class BoardManager : public eng::Component {
   // deck runs dry.
   std::vector<eng::Ref<Card>> playerPile;
   std::vector<eng::Ref<Card>> enemyPile;
+
+  // A card has been taken off the board, from this tile (raised once per card, in the order they go).
+  eng::Event<Tile*> onCardTakenOff;
+  // A placement on this tile has fully resolved: neighbours, destructions and the tile's health
+  // bonus are done (a spell within PlaceCard, a hero or building when its landing ends).
+  eng::Event<Tile*> onPlacementResolved;
 
   // Sets the board up for the match run by `gameManager` (a component implementing BoardHost).
   void Init(BoardHost* gameManager);

@@ -6,6 +6,7 @@
 #include "board/Tile.h"
 #include "cards/Card.h"
 #include "match/MatchControl.h"
+#include "match/MatchRecorder.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -128,6 +129,7 @@ Routine AIController::DelayTutorialTurn(Ref<Card> card) {
     Log::Warning("AIController: the scripted card is gone; the opponent passes");
     co_return;
   }
+  MatchRecorder::MoveChosen(PlayerIndex::ENEMY, hand(), -1);
   match->PlaceCard(tile, c, PlayerIndex::ENEMY);
 }
 
@@ -167,6 +169,7 @@ void AIController::playBestMove() {
     case MoveChooser::Placement::Outcome::PLACE: break;
   }
   int h = placement.handIndex;
+  MatchRecorder::MoveChosen(PlayerIndex::ENEMY, cards, h);
   Log::Info("PALCE CARD " + std::to_string(h));
   Card* next = drawFromDeck();
   handCards[h] = next ? next->ref<Card>() : Ref<Card>();

@@ -14,6 +14,7 @@
 #include "match/AIController.h"
 #include "match/GameUIManager.h"
 #include "match/GameplayTutorial.h"
+#include "match/MatchRecorder.h"
 #include "match/MoveCursor.h"
 #include "platform/Application.h"
 #include "platform/ComponentRegistry.h"
@@ -159,6 +160,7 @@ void GameManager::StartGame() {
   if (GameUIManager* ui = uiManager.get()) ui->ActivateEnemyEmote();
   int coin = Random::Range(0, 2);
   bool enemyBegins = coin == 1 || tutorialManager.alive();
+  MatchRecorder::MatchStarted(*this, enemyBegins ? PlayerIndex::ENEMY : PlayerIndex::PLAYER);
   if (enemyBegins) {
     StartEnemyTurn();
     turnAvailable = false;
@@ -325,6 +327,7 @@ void GameManager::PlaceCard(Tile* tile, Card* card, PlayerIndex player) {
   BoardManager* b = board.get();
   if (player == PlayerIndex::ENEMY) {
     if (card) {
+      MatchRecorder::PlacementStarted(*this, tile, card, player);
       b->PlaceCard(tile->posX, tile->posY, card, static_cast<int>(playerOnTurn));
       card->SetIndicatorsVisible(true);
     }
@@ -332,6 +335,7 @@ void GameManager::PlaceCard(Tile* tile, Card* card, PlayerIndex player) {
   } else {
     CardSlot* s = selectedSlot.get();
     if (s->card && turnAvailable) {
+      MatchRecorder::PlacementStarted(*this, tile, s->card.get(), player);
       b->PlaceCard(tile->posX, tile->posY, s->card.get(), static_cast<int>(playerOnTurn));
       s->card.reset();
       selectedSlot.reset();
@@ -359,6 +363,7 @@ void GameManager::PlaceCard(Tile* tile, Card* card, PlayerIndex player) {
 }
 
 void GameManager::StartEnemyTurn() {
+  MatchRecorder::TurnStart recorded(*this, PlayerIndex::ENEMY);
   if (GameplayTutorial* t = tutorialManager.get()) {
     if (turn <= 7) t->DeactivateClown();
     t->StopPulsingCard();
@@ -391,6 +396,7 @@ void GameManager::StartEnemyTurn() {
 }
 
 void GameManager::StartPlayerTurn() {
+  MatchRecorder::TurnStart recorded(*this, PlayerIndex::PLAYER);
   if (GameUIManager* ui = uiManager.get())
     if (Image* fill = ui->timerFill.get()) fill->color = Color::rgba8(0x4A, 0xA3, 0xFF);
   if (GameplayTutorial* t = tutorialManager.get()) {
@@ -431,7 +437,9 @@ void GameManager::activatePlague(PlayerIndex player) {
     if (!tile || !tile->card) continue;
     Card* c = tile->card.get();
     if (c->owner == player && c->damageTaken > 0) {
+      int damageBefore = c->damageTaken;
       c->RecieveHeal(-1);
+      MatchRecorder::PlagueHealed(*this, tile, damageBefore);
       healed = true;
     }
   }
@@ -475,6 +483,7 @@ void GameManager::GameOver(bool leftMatch) {
   Log::Info("GAME OVER");
   int matches = PrefsStore::GetInt("ads_matches", 1);
   Log::Info("Matches played: " + std::to_string(matches));
+  MatchRecorder::MatchOver(*this, matches % 2 == 0 && ads);
   if (matches % 2 != 0 || !ads) {
     Log::Info("Dont show ad");
     InitGameOver(leftMatch);
@@ -492,6 +501,7 @@ void GameManager::GameOver(bool leftMatch) {
 void GameManager::InitGameOver(bool leftMatch) {
   if (settled_) return;
   settled_ = true;
+  const MatchRecorder::Settlement before = MatchRecorder::BeforeSettling(*this);
   if (tutorialActive) {
     PrefsStore::SetInt("tutorialCompleted", 1);
     PrefsStore::SetString("ownedCards", STARTING_COLLECTION);
@@ -505,6 +515,7 @@ void GameManager::InitGameOver(bool leftMatch) {
   Log::Info("You destroyed " + std::to_string(D) + ", bonus for each kill is " + std::to_string(K));
   GameUIManager* ui = uiManager.get();
   bool won = !leftMatch && board && board->GetWinner() == PlayerIndex::PLAYER;
+  int S = 0;
   if (!won) {
     SoundBoard::PlaySoundEffect(SoundEffect::BATTLE_LOSE);
     playerData->ChangeSkillDifference(false);
@@ -513,7 +524,7 @@ void GameManager::InitGameOver(bool leftMatch) {
   } else {
     SoundBoard::PlaySoundEffect(SoundEffect::BATTLE_WIN);
     playerData->ChangeSkillDifference(true);
-    int S = getRewardStars();
+    S = getRewardStars();
     if (ui) ui->ShowStars(S);
     Log::Info("reward: " + std::to_string(S) + ", actual: " + std::to_string(playerData->stars));
     if (ui) ui->ShowWinScreen(playerData->gold, F, D);
@@ -521,6 +532,7 @@ void GameManager::InitGameOver(bool leftMatch) {
     PrefsStore::SetInt("stars", playerData->stars + S);
     playerData->AddStars(S);
   }
+  MatchRecorder::MatchSettled(*this, before, won, leftMatch, S, D);
   if (onSettled) onSettled(*this, won, leftMatch);
 }
 

@@ -1,0 +1,455 @@
+// The match record's sink: holds the placement in flight until the board says it has resolved,
+// spans turn starts, keeps a match end behind what the match is still resolving, and writes each
+// finished event as one flushed JSON line.
+#include "match/MatchRecorder.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "board/BoardManager.h"
+#include "board/Tile.h"
+#include "board/TileModifier.h"
+#include "cards/Card.h"
+#include "cards/CardSlot.h"
+#include "cards/Deck.h"
+#include "match/AIController.h"
+#include "match/GameManager.h"
+#include "profile/PlayerData.h"
+#include "platform/Log.h"
+#include "platform/PrefsStore.h"
+#include "platform/Ref.h"
+
+using namespace eng;
+using json = nlohmann::ordered_json;
+
+namespace {
+
+struct Recorder {
+  std::FILE* file = nullptr;
+  std::string path;
+  uint64_t seed = 0;
+  bool writeFailed = false;
+
+  int matchNumber = 0;
+  Ref<GameManager> match;
+  // GameOver was reached: nothing more of this match goes into the record.
+  bool over = false;
+  bool adShown = false;
+
+  Ref<BoardManager> board;
+  int takenOffListener = 0;
+  int resolvedListener = 0;
+
+  // The opponent's choice, waiting for the placement it leads to.
+  bool moveNoted = false;
+  PlayerIndex moveSide = PlayerIndex::ENEMY;
+  json moveHand;
+  int moveIndex = -1;
+
+  // The placement in flight: everything up to "before", then what the board reports.
+  bool pending = false;
+  json placement;
+  int pendingTile = -1;
+  std::vector<int> destroyed;
+  // What to write as the resolved part when the board is gone before it resolved: the state when
+  // the match was settled, else the state when the placement started.
+  json fallbackAfter, fallbackDeckSizes;
+  int fallbackDestroyedCards = 0;
+
+
+  bool endQueued = false;
+  json endLine;
+};
+
+Recorder& rec() {
+  static Recorder r;
+  return r;
+}
+
+// The turn start spans are kept in a list beside the recorder so the header stays free of them.
+struct Span {
+  MatchRecorder::TurnStart* owner;
+  int match;
+  PlayerIndex side;
+  std::vector<int> healed;
+};
+std::vector<Span>& spans() {
+  static std::vector<Span> s;
+  return s;
+}
+
+void write(const json& line) {
+  Recorder& r = rec();
+  if (!r.file) return;
+  std::string text = line.dump(-1, ' ', false, json::error_handler_t::replace);
+  text += '\n';
+  bool ok = std::fwrite(text.data(), 1, text.size(), r.file) == text.size();
+  ok = std::fflush(r.file) == 0 && ok;
+  if (!ok && !r.writeFailed) {
+    r.writeFailed = true;
+    Log::Warning("the match record could not be written to " + r.path);
+  }
+}
+
+const char* sideName(PlayerIndex side) { return side == PlayerIndex::ENEMY ? "ENEMY" : "PLAYER"; }
+
+const char* modName(TileModifier::Type type) {
+  switch (type) {
+    case TileModifier::Type::HEALTH: return "HEALTH";
+    case TileModifier::Type::SCORE: return "SCORE";
+    case TileModifier::Type::BLOCKED: return "BLOCKED";
+    case TileModifier::Type::NONE: return "NONE";
+  }
+  return "NONE";
+}
+
+json cardJson(const Card* c) {
+  if (!c) return nullptr;
+  json j;
+  j["id"] = c->id;
+  j["rarity"] = static_cast<int>(c->rarity);
+  j["owner"] = sideName(c->owner);
+  j["type"] = ToString(c->cardType);
+  j["faction"] = static_cast<int>(c->fraction);
+  j["hp"] = c->hp;
+  j["damageTaken"] = c->damageTaken;
+  j["damages"] = c->damages;
+  j["canAttackFriendly"] = c->canAttackFriendly;
+  j["canBeHealedByEnemy"] = c->canBeHealedByEnemy;
+  j["healAllowed"] = c->healAllowed;
+  return j;
+}
+
+json modJson(const Tile* t) {
+  json j;
+  const TileModifier* m = t ? t->tileBonus.get() : nullptr;
+  j["type"] = m ? modName(m->type) : "NONE";
+  j["amount"] = m ? m->ammount : 0;
+  return j;
+}
+
+json tileJson(const Tile* t) {
+  json j;
+  j["owner"] = t ? t->owner : Tile::NO_OWNER;
+  j["mod"] = modJson(t);
+  j["card"] = cardJson(t ? t->card.get() : nullptr);
+  return j;
+}
+
+json boardJson(const BoardManager* b) {
+  json tiles = json::array();
+  for (int i = 0; i < BoardManager::TILES_NUM; ++i) {
+    const Tile* t = b && i < static_cast<int>(b->tiles.size()) ? b->tiles[i].get() : nullptr;
+    tiles.push_back(tileJson(t));
+  }
+  return tiles;
+}
+
+json layoutJson(const BoardManager* b) {
+  json mods = json::array();
+  for (int i = 0; i < BoardManager::TILES_NUM; ++i) {
+    const Tile* t = b && i < static_cast<int>(b->tiles.size()) ? b->tiles[i].get() : nullptr;
+    mods.push_back(modJson(t));
+  }
+  return mods;
+}
+
+json handJson(const MatchRecorder::Hand& hand) {
+  json j = json::array();
+  for (Card* c : hand) j.push_back(cardJson(c));
+  return j;
+}
+
+json deckSizesJson(GameManager* gm) {
+  json j;
+  Deck* p = gm ? gm->playerDeck.get() : nullptr;
+  Deck* e = gm ? gm->enemyDeck.get() : nullptr;
+  j["PLAYER"] = p ? p->availableCards() : 0;
+  j["ENEMY"] = e ? e->availableCards() : 0;
+  return j;
+}
+
+int indexOf(const BoardManager* b, const Tile* t) {
+  if (!b || !t) return -1;
+  for (size_t i = 0; i < b->tiles.size(); ++i)
+    if (b->tiles[i].get() == t) return static_cast<int>(i);
+  return -1;
+}
+
+bool isCurrent(const GameManager& gm) { return rec().file && rec().match.get() == &gm; }
+
+void writeQueuedEnd() {
+  Recorder& r = rec();
+  if (!r.endQueued || r.pending || !spans().empty()) return;
+  write(r.endLine);
+  r.endQueued = false;
+}
+
+// Writes the placement in flight. With `resolved` the board has just said it is done; otherwise
+// it never will (its landing was cut short, or the match went away first) and the board is written
+// as it is now, or as it was last seen.
+void finishPlacement(bool resolved) {
+  Recorder& r = rec();
+  if (!r.pending) return;
+  BoardManager* b = r.board.get();
+  GameManager* gm = r.match.get();
+  json& line = r.placement;
+  if (b && (resolved || !r.endQueued)) {
+    line["after"] = boardJson(b);
+    line["destroyed"] = r.destroyed;
+    line["destroyedCards"] = b->destroyedCards;
+    line["deckSizes"] = deckSizesJson(gm);
+  } else {
+    line["after"] = r.fallbackAfter;
+    line["destroyed"] = r.destroyed;
+    line["destroyedCards"] = r.fallbackDestroyedCards;
+    line["deckSizes"] = r.fallbackDeckSizes;
+  }
+  r.pending = false;
+  write(line);
+  r.placement = json();
+  writeQueuedEnd();
+}
+
+void detachBoard() {
+  Recorder& r = rec();
+  if (BoardManager* b = r.board.get()) {
+    b->onCardTakenOff.RemoveListener(r.takenOffListener);
+    b->onPlacementResolved.RemoveListener(r.resolvedListener);
+  }
+  r.board.reset();
+  r.takenOffListener = r.resolvedListener = 0;
+}
+
+void attachBoard(BoardManager* b) {
+  Recorder& r = rec();
+  detachBoard();
+  if (!b) return;
+  r.board = b->ref<BoardManager>();
+  r.takenOffListener = b->onCardTakenOff.AddListener([](Tile* tile) {
+    Recorder& rr = rec();
+    if (rr.pending) rr.destroyed.push_back(indexOf(rr.board.get(), tile));
+  });
+  r.resolvedListener = b->onPlacementResolved.AddListener([](Tile* tile) {
+    Recorder& rr = rec();
+    if (rr.pending && indexOf(rr.board.get(), tile) == rr.pendingTile) finishPlacement(true);
+  });
+}
+
+// Everything still held back goes out: a new match begins or the record closes.
+void finishMatch() {
+  finishPlacement(false);
+  Recorder& r = rec();
+  if (r.endQueued) {
+    write(r.endLine);
+    r.endQueued = false;
+  }
+}
+
+}  // namespace
+
+bool MatchRecorder::Open(const std::string& path, uint64_t seed) {
+  Close();
+  std::FILE* f = std::fopen(path.c_str(), "a");
+  if (!f) return false;
+  Recorder& r = rec();
+  r = Recorder();
+  r.file = f;
+  r.path = path;
+  r.seed = seed;
+  return true;
+}
+
+void MatchRecorder::Close() {
+  Recorder& r = rec();
+  if (!r.file) return;
+  spans().clear();
+  finishMatch();
+  detachBoard();
+  std::fclose(r.file);
+  r = Recorder();
+}
+
+bool MatchRecorder::IsOpen() { return rec().file != nullptr; }
+
+const std::string& MatchRecorder::path() { return rec().path; }
+
+void MatchRecorder::MatchStarted(GameManager& gm, PlayerIndex first) {
+  Recorder& r = rec();
+  if (!r.file) return;
+  finishMatch();
+  spans().clear();
+  r.matchNumber += 1;
+  r.match = gm.ref<GameManager>();
+  r.over = false;
+  r.adShown = false;
+  r.moveNoted = false;
+  BoardManager* b = gm.board.get();
+  attachBoard(b);
+
+  json j;
+  j["event"] = "match_start";
+  j["match"] = r.matchNumber;
+  j["seed"] = r.seed;
+  j["arena"] = b ? b->arena : -1;
+  j["layout"] = layoutJson(b);
+  Deck* pd = gm.playerDeck.get();
+  Deck* ed = gm.enemyDeck.get();
+  j["playerBonus"] = ToString(pd ? pd->activeBonus : Deck::BonusName::NONE);
+  j["enemyBonus"] = ToString(ed ? ed->activeBonus : Deck::BonusName::NONE);
+  j["enemyStars"] = gm.enemyStars();
+  j["first"] = sideName(first);
+  j["tutorial"] = gm.tutorialActive;
+  write(j);
+}
+
+void MatchRecorder::MoveChosen(PlayerIndex side, const Hand& hand, int handIndex) {
+  Recorder& r = rec();
+  if (!r.file || r.over) return;
+  r.moveNoted = true;
+  r.moveSide = side;
+  r.moveHand = handJson(hand);
+  r.moveIndex = handIndex;
+}
+
+void MatchRecorder::PlacementStarted(GameManager& gm, Tile* tile, Card* card, PlayerIndex side) {
+  Recorder& r = rec();
+  if (!isCurrent(gm) || r.over) return;
+  // One still in flight never resolved (its landing was stopped): it ends here, as the board is.
+  finishPlacement(false);
+  BoardManager* b = gm.board.get();
+
+  json hand;
+  int handIndex = -1;
+  if (side == PlayerIndex::PLAYER) {
+    Hand cards{};
+    for (int i = 0; i < HAND_SIZE && i < static_cast<int>(gm.handSlots.size()); ++i) {
+      CardSlot* slot = gm.handSlots[i].get();
+      cards[i] = slot ? slot->heldCard() : nullptr;
+      if (slot && slot == gm.selectedSlot.get()) handIndex = i;
+    }
+    hand = handJson(cards);
+  } else if (r.moveNoted && r.moveSide == side) {
+    hand = r.moveHand;
+    handIndex = r.moveIndex;
+  } else {
+    Hand cards{};
+    if (AIController* ai = gm.enemy.get())
+      for (int i = 0; i < HAND_SIZE; ++i) {
+        cards[i] = ai->handCards[i].get();
+        if (cards[i] && cards[i] == card) handIndex = i;
+      }
+    hand = handJson(cards);
+  }
+  r.moveNoted = false;
+
+  json j;
+  j["event"] = "placement";
+  j["match"] = r.matchNumber;
+  j["turn"] = gm.turn;
+  j["side"] = sideName(side);
+  j["tile"] = indexOf(b, tile);
+  j["card"] = cardJson(card);
+  j["hand"] = hand;
+  j["handIndex"] = handIndex;
+  j["before"] = boardJson(b);
+  r.placement = std::move(j);
+  r.pendingTile = indexOf(b, tile);
+  r.destroyed.clear();
+  r.fallbackAfter = r.placement["before"];
+  r.fallbackDestroyedCards = b ? b->destroyedCards : 0;
+  r.fallbackDeckSizes = deckSizesJson(&gm);
+  r.pending = true;
+}
+
+void MatchRecorder::PlagueHealed(GameManager& gm, const Tile* tile, int damageBefore) {
+  if (!isCurrent(gm) || spans().empty() || !tile) return;
+  const Card* c = tile->card.get();
+  if (!c || c->damageTaken >= damageBefore) return;
+  Span& s = spans().back();
+  if (s.match == rec().matchNumber) s.healed.push_back(indexOf(gm.board.get(), tile));
+}
+
+void MatchRecorder::MatchOver(GameManager& gm, bool adShown) {
+  Recorder& r = rec();
+  if (!isCurrent(gm)) return;
+  r.over = true;
+  r.adShown = adShown;
+  r.moveNoted = false;
+}
+
+MatchRecorder::Settlement MatchRecorder::BeforeSettling(const GameManager& gm) {
+  Settlement s;
+  if (!rec().file || !gm.playerData) return s;
+  s.goldBefore = gm.playerData->gold;
+  s.starsBefore = gm.playerData->stars;
+  s.skillDiffBefore = gm.playerData->skillDifference;
+  return s;
+}
+
+void MatchRecorder::MatchSettled(GameManager& gm, const Settlement& before, bool playerWon, bool leftMatch, int stars,
+                                 int kills) {
+  Recorder& r = rec();
+  if (!isCurrent(gm) || r.endQueued) return;
+  r.over = true;
+  const PlayerData* profile = gm.playerData.get();
+  json j;
+  j["event"] = "match_end";
+  j["match"] = r.matchNumber;
+  j["winner"] = playerWon ? "PLAYER" : "ENEMY";
+  j["leftMatch"] = leftMatch;
+  j["playerScore"] = gm.playerScore;
+  j["enemyScore"] = gm.enemyScore;
+  j["stars"] = stars;
+  j["kills"] = kills;
+  j["goldBefore"] = before.goldBefore;
+  // The settlement writes the new gold to the store only; the profile object keeps the old sum.
+  j["goldAfter"] = PrefsStore::GetInt("gold", before.goldBefore);
+  j["starsBefore"] = before.starsBefore;
+  j["starsAfter"] = profile ? profile->stars : before.starsBefore;
+  j["skillDiffBefore"] = before.skillDiffBefore;
+  j["skillDiffAfter"] = profile ? profile->skillDifference : before.skillDiffBefore;
+  j["adShown"] = r.adShown;
+  r.endLine = std::move(j);
+  r.endQueued = true;
+  // A placement still landing is written first, once it resolves; should the board go before
+  // that, it is written as the board stood at the settlement.
+  if (r.pending) {
+    BoardManager* b = gm.board.get();
+    r.fallbackAfter = boardJson(b);
+    r.fallbackDestroyedCards = b ? b->destroyedCards : 0;
+    r.fallbackDeckSizes = deckSizesJson(&gm);
+  }
+  writeQueuedEnd();
+}
+
+MatchRecorder::TurnStart::TurnStart(GameManager& gm, PlayerIndex side) {
+  Recorder& r = rec();
+  if (!isCurrent(gm) || r.over) return;
+  finishPlacement(false);
+  r.moveNoted = false;
+  spans().push_back(Span{this, r.matchNumber, side, {}});
+  open_ = true;
+}
+
+MatchRecorder::TurnStart::~TurnStart() {
+  if (!open_) return;
+  auto& list = spans();
+  // Close() may have dropped the span already.
+  auto it = std::find_if(list.begin(), list.end(), [this](const Span& s) { return s.owner == this; });
+  if (it == list.end()) return;
+  Span s = std::move(*it);
+  list.erase(it);
+  Recorder& r = rec();
+  if (r.file && s.match == r.matchNumber) {
+    json j;
+    j["event"] = "turn_start";
+    j["match"] = s.match;
+    j["side"] = sideName(s.side);
+    j["plagueHealed"] = s.healed;
+    write(j);
+  }
+  writeQueuedEnd();
+}
