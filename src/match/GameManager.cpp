@@ -111,7 +111,11 @@ void GameManager::Start() {
     pd->cards = playerData->activeDeckCards;
     // A saved deck without its full twelve cards still plays with what it has; an empty place
     // ("00000") is no card to draw.
-    std::erase_if(pd->cards, [](const Ref<Card>& c) { return !c || c->GetId() == Card::EMPTY_ID; });
+    std::erase_if(pd->cards, [](const Ref<Card>& c) {
+      if (c && c->GetId() != Card::EMPTY_ID) return false;
+      if (c) GameObject::Destroy(c->gameObject());
+      return true;
+    });
     if (pd->cards.size() < static_cast<size_t>(Deck::DECK_SIZE))
       Log::Warning("the saved deck holds " + std::to_string(pd->cards.size()) + " cards; the match plays with them");
   }
@@ -240,7 +244,13 @@ void GameManager::ResetDeck(PlayerIndex player) {
 }
 
 void GameManager::selectSlot(CardSlot* slot) {
-  if (!slot || selectedSlot.get() == slot) return;
+  if (!slot) return;
+  // The press that began this tap already chose the slot (and let its highlight go), so the tap
+  // only has to show the choice.
+  if (selectedSlot.get() == slot) {
+    if (turnAvailable && playerOnTurn == PlayerIndex::PLAYER) slot->HighlightSlot();
+    return;
+  }
   if (CardSlot* prev = selectedSlot.get()) prev->ResetHighlight(false);
   selectedSlot = slot->ref<CardSlot>();
   slot->HighlightSlot();
@@ -418,9 +428,13 @@ void GameManager::FixedUpdate() {
   if (!GameOn) return;
   int full = ROUND_TIME * FIXED_STEPS_PER_SECOND;
   if (timeRemaining <= 0) {
+    int placements = turn;
     DeselectHover();
     turnAvailable = false;
-    StartEnemyTurn();
+    // A card held over a free tile when the time ran out has just been placed, and that placement
+    // starts the opponent's turn after its pause; starting it here as well would let the opponent
+    // move twice.
+    if (turn == placements) StartEnemyTurn();
     timeRemaining = full;
   } else if (timeIsRunnig) {
     timeRemaining -= 1;
