@@ -13,6 +13,7 @@
 #include "platform/AudioPlayer.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/NotificationScheduler.h"
 #include "platform/PrefsStore.h"
 #include "platform/Random.h"
 #include "platform/SceneManager.h"
@@ -203,6 +204,8 @@ int main(int argc, char** argv) {
     eng::Audio::Init(opt.headless ? eng::Audio::Output::Silent : eng::Audio::Output::Device);
     // Sounds are timed on the game clock, so a silent headless run keeps the same state.
     eng::AudioPlayer::SetTimeSource([] { return eng::Time::time(); });
+    // Notifications that came due while the game was closed show as soon as it runs.
+    if (!opt.simulate) eng::NotificationScheduler::Install();
     if (!eng::SceneManager::LoadSceneNow(opt.scene)) {
       std::fprintf(stderr, "ninefold: scene %s could not be loaded (see the log)\n", opt.scene.c_str());
       eng::Audio::Shutdown();
