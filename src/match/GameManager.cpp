@@ -299,13 +299,19 @@ void GameManager::DeselectHover() {
   if (!turnAvailable || !h || !h->card) return;
   Card* c = h->card.get();
   c->transform().setPosition(h->transform().position());
+  bool placed = false;
   if (Tile* t = curr_tile.get()) {
     ClickTile(t);
-  } else if (GameplayTutorial* tut = tutorialManager.get()) {
-    c->gameObject()->SetParent(h->gameObject());
-    c->transform().setPosition(h->transform().position());
-    tut->PulseCard(c->gameObject());
+    placed = h->card.get() != c;
   }
+  // In the first match a card let go anywhere but on its open tile (beside the board, or on a
+  // closed tile) goes back into its slot and pulses again, so the player sees what to do.
+  if (!placed)
+    if (GameplayTutorial* tut = tutorialManager.get()) {
+      c->gameObject()->SetParent(h->gameObject());
+      c->transform().setPosition(h->transform().position());
+      if (tut->GetAllowedCardIndex(turn / 2) >= 0) tut->PulseCard(c->gameObject());
+    }
   if (CardSlot* still = hoveringSlot.get())
     if (Card* held = still->card.get()) held->transform().localScale = {1, 1, 1};
   hoveringSlot.reset();
@@ -327,7 +333,9 @@ void GameManager::ClickTile(Tile* tile) {
 }
 
 void GameManager::PlaceCard(Tile* tile, Card* card, PlayerIndex player) {
-  if (!tile) return;
+  // Once the match is over (the player gave up while the opponent was thinking) the board stays
+  // as the result popup and the interstitial show it.
+  if (!tile || gameOverCalled_) return;
   if (GameplayTutorial* t = tutorialManager.get()) t->ResetHighlight();
   SoundBoard::PlaySoundEffect(SoundEffect::CARD_DRAW);
   timeIsRunnig = false;
@@ -356,7 +364,8 @@ void GameManager::PlaceCard(Tile* tile, Card* card, PlayerIndex player) {
   Ref<GameManager> self = ref<GameManager>();
   Tweener::DelayedCall(TURN_PAUSE, [self, player] {
     GameManager* gm = self.get();
-    if (!gm) return;
+    // A turn still due when the match has ended (given up during the pause) is not started.
+    if (!gm || gm->gameOverCalled_) return;
     int full = gm->ROUND_TIME * FIXED_STEPS_PER_SECOND;
     if (GameUIManager* ui = gm->uiManager.get()) {
       ui->setTimer(full, full);
