@@ -10,12 +10,14 @@
 #include "platform/SceneLoader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static std::unique_ptr<eng::Engine> engine = [] {
+  // One engine for the whole run, deliberately never destroyed: the process ends without tearing
+  // it down after the caches it uses are gone.
+  static eng::Engine* engine = [] {
     eng::Log::SetEcho(false);
     eng::EngineConfig cfg;
     cfg.headless = true;
     cfg.video = false;
-    return std::make_unique<eng::Engine>(cfg);
+    return new eng::Engine(cfg);
   }();
   auto json = nlohmann::json::parse(std::string(reinterpret_cast<const char*>(data), size), nullptr, false, true);
   if (json.is_discarded()) return 0;

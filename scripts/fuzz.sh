@@ -19,5 +19,5 @@ for t in fuzz_card_definitions fuzz_localization_table fuzz_arena_layout fuzz_sc
     fuzz_arena_layout) printf '00+1x2BB000000000000' > "$corpus/seed" ;;
   esac
   echo "== $t ($secs s)"
-  "$build/fuzz/$t" -max_total_time="$secs" -rss_limit_mb=4096 "$corpus"
+  (cd "$build" && "$build/fuzz/$t" -max_total_time="$secs" -rss_limit_mb=4096 "$corpus")
 done
