@@ -128,8 +128,8 @@ RichLayout LayoutRichText(const std::vector<RichRun>& runs, float fontSize, floa
     ln.pieces.push_back(p);
     ln.width += w;
   };
-  auto newLine = [&] {
-    // Trailing blanks do not count towards a line's width.
+  // Trailing blanks do not count towards a line's width.
+  auto settleLine = [&] {
     RichLine& ln = line();
     while (!ln.pieces.empty() && ln.pieces.back().sprite < 0) {
       std::string& t = ln.pieces.back().text;
@@ -143,6 +143,9 @@ RichLayout LayoutRichText(const std::vector<RichRun>& runs, float fontSize, floa
       break;
     }
     ln.width = ln.pieces.empty() ? 0 : ln.pieces.back().x + ln.pieces.back().width;
+  };
+  auto newLine = [&] {
+    settleLine();
     L.lines.emplace_back();
   };
 
@@ -207,22 +210,7 @@ RichLayout LayoutRichText(const std::vector<RichRun>& runs, float fontSize, floa
       i = k;
     }
   }
-  // Settle the last line's width the same way.
-  {
-    RichLine& ln = line();
-    while (!ln.pieces.empty() && ln.pieces.back().sprite < 0) {
-      std::string& t = ln.pieces.back().text;
-      size_t end = t.find_last_not_of(" \t");
-      if (end == std::string::npos) {
-        ln.pieces.pop_back();
-        continue;
-      }
-      t.resize(end + 1);
-      ln.pieces.back().width = measure(t, ln.pieces.back().bold);
-      break;
-    }
-    ln.width = ln.pieces.empty() ? 0 : ln.pieces.back().x + ln.pieces.back().width;
-  }
+  settleLine();
   for (auto& ln : L.lines) L.width = std::max(L.width, ln.width);
   L.height = lineHeight * L.lines.size();
   return L;
