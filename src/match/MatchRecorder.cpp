@@ -3,8 +3,11 @@
 // finished event as one flushed JSON line.
 #include "match/MatchRecorder.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <cstdio>
+#include <cerrno>
 #include <nlohmann/json.hpp>
 #include <vector>
 
@@ -27,7 +30,8 @@ using json = nlohmann::ordered_json;
 namespace {
 
 struct Recorder {
-  std::FILE* file = nullptr;
+  // -1 while closed.
+  int fd = -1;
   std::string path;
   uint64_t seed = 0;
   bool writeFailed = false;
@@ -80,13 +84,27 @@ std::vector<Span>& spans() {
   return s;
 }
 
+// One write call a line on a file opened for appending: nothing waits in a buffer, so a killed
+// process leaves every finished line whole, and two runs recording into one file never interleave
+// inside a line.
 void write(const json& line) {
   Recorder& r = rec();
-  if (!r.file) return;
+  if (r.fd < 0) return;
   std::string text = line.dump(-1, ' ', false, json::error_handler_t::replace);
   text += '\n';
-  bool ok = std::fwrite(text.data(), 1, text.size(), r.file) == text.size();
-  ok = std::fflush(r.file) == 0 && ok;
+  const char* p = text.data();
+  size_t left = text.size();
+  bool ok = true;
+  while (left > 0) {
+    ssize_t n = ::write(r.fd, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = false;
+      break;
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
   if (!ok && !r.writeFailed) {
     r.writeFailed = true;
     Log::Warning("the match record could not be written to " + r.path);
@@ -178,7 +196,7 @@ int indexOf(const BoardManager* b, const Tile* t) {
   return -1;
 }
 
-bool isCurrent(const GameManager& gm) { return rec().file && rec().match.get() == &gm; }
+bool isCurrent(const GameManager& gm) { return rec().fd >= 0 && rec().match.get() == &gm; }
 
 void writeQueuedEnd() {
   Recorder& r = rec();
@@ -252,11 +270,11 @@ void finishMatch() {
 
 bool MatchRecorder::Open(const std::string& path, uint64_t seed) {
   Close();
-  std::FILE* f = std::fopen(path.c_str(), "a");
-  if (!f) return false;
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
   Recorder& r = rec();
   r = Recorder();
-  r.file = f;
+  r.fd = fd;
   r.path = path;
   r.seed = seed;
   return true;
@@ -264,21 +282,21 @@ bool MatchRecorder::Open(const std::string& path, uint64_t seed) {
 
 void MatchRecorder::Close() {
   Recorder& r = rec();
-  if (!r.file) return;
+  if (r.fd < 0) return;
   spans().clear();
   finishMatch();
   detachBoard();
-  std::fclose(r.file);
+  ::close(r.fd);
   r = Recorder();
 }
 
-bool MatchRecorder::IsOpen() { return rec().file != nullptr; }
+bool MatchRecorder::IsOpen() { return rec().fd >= 0; }
 
 const std::string& MatchRecorder::path() { return rec().path; }
 
 void MatchRecorder::MatchStarted(GameManager& gm, PlayerIndex first) {
   Recorder& r = rec();
-  if (!r.file) return;
+  if (r.fd < 0) return;
   finishMatch();
   spans().clear();
   r.matchNumber += 1;
@@ -307,7 +325,7 @@ void MatchRecorder::MatchStarted(GameManager& gm, PlayerIndex first) {
 
 void MatchRecorder::MoveChosen(PlayerIndex side, const Hand& hand, int handIndex) {
   Recorder& r = rec();
-  if (!r.file || r.over) return;
+  if (r.fd < 0 || r.over) return;
   r.moveNoted = true;
   r.moveSide = side;
   r.moveHand = handJson(hand);
@@ -382,7 +400,7 @@ void MatchRecorder::MatchOver(GameManager& gm, bool adShown) {
 
 MatchRecorder::Settlement MatchRecorder::BeforeSettling(const GameManager& gm) {
   Settlement s;
-  if (!rec().file || !gm.playerData) return s;
+  if (rec().fd < 0 || !gm.playerData) return s;
   s.goldBefore = gm.playerData->gold;
   s.starsBefore = gm.playerData->stars;
   s.skillDiffBefore = gm.playerData->skillDifference;
@@ -443,7 +461,7 @@ MatchRecorder::TurnStart::~TurnStart() {
   Span s = std::move(*it);
   list.erase(it);
   Recorder& r = rec();
-  if (r.file && s.match == r.matchNumber) {
+  if (r.fd >= 0 && s.match == r.matchNumber) {
     json j;
     j["event"] = "turn_start";
     j["match"] = s.match;
