@@ -41,29 +41,7 @@ bool isControl(const std::string& ch) {
   return ch.size() == 1 && (c < 0x20 || c == 0x7F);
 }
 
-float alignX(TextAlign a) {
-  switch (a) {
-    case TextAlign::TopLeft:
-    case TextAlign::Left:
-    case TextAlign::BottomLeft: return 0;
-    case TextAlign::TopRight:
-    case TextAlign::Right:
-    case TextAlign::BottomRight: return 1;
-    default: return 0.5f;
-  }
-}
 
-float alignY(TextAlign a) {
-  switch (a) {
-    case TextAlign::TopLeft:
-    case TextAlign::Top:
-    case TextAlign::TopRight: return 1;
-    case TextAlign::BottomLeft:
-    case TextAlign::Bottom:
-    case TextAlign::BottomRight: return 0;
-    default: return 0.5f;
-  }
-}
 
 // Calls f with each whole character of a UTF-8 text.
 template <class F>
@@ -164,7 +142,7 @@ void InputField::placeCaret() {
   float lh = L.lineHeight > 0 ? L.lineHeight : tc->fontSizeUsed() * 1.2f;
   int lines = std::max<int>(1, static_cast<int>(L.lines.size()));
   float blockH = lh * lines;
-  float ax = alignX(tc->alignment), ay = alignY(tc->alignment);
+  float ax = Text::AlignX(tc->alignment), ay = Text::AlignY(tc->alignment);
   float top = rc.y + rc.h - (rc.h - blockH) * (1 - ay);
   float lastWidth = L.lines.empty() ? 0 : L.lines.back().width;
   float x = rc.x + (rc.w - lastWidth) * ax + lastWidth + caretWidth * 0.5f;

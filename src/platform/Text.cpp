@@ -70,7 +70,9 @@ SDL_Color sdlColor(Color c) {
           static_cast<Uint8>(std::clamp(c.b, 0.0f, 1.0f) * 255), 255};
 }
 
-float alignX(TextAlign a) {
+}  // namespace
+
+float Text::AlignX(TextAlign a) {
   switch (a) {
     case TextAlign::TopLeft:
     case TextAlign::Left:
@@ -81,7 +83,8 @@ float alignX(TextAlign a) {
     default: return 0.5f;
   }
 }
-float alignY(TextAlign a) {  // 1 top, 0.5 middle, 0 bottom
+
+float Text::AlignY(TextAlign a) {
   switch (a) {
     case TextAlign::TopLeft:
     case TextAlign::Top:
@@ -92,7 +95,6 @@ float alignY(TextAlign a) {  // 1 top, 0.5 middle, 0 bottom
     default: return 0.5f;
   }
 }
-}  // namespace
 
 Text::~Text() {
   if (texture_ && rendererGeneration() != 0 && rendererGeneration() == textureGeneration_)
@@ -176,7 +178,7 @@ void Text::draw(Renderer& r, float groupAlpha) {
 
   float lh = L.lineHeight;
   float blockH = lh * L.lines.size();
-  float ay = alignY(alignment), ax = alignX(alignment);
+  float ay = AlignY(alignment), ax = AlignX(alignment);
   float top = rc.y + rc.h - (rc.h - blockH) * (1 - ay);
   float minX = 1e9f, maxX = -1e9f;
   std::vector<float> lineX(L.lines.size());

@@ -40,6 +40,10 @@ class Text : public Graphic {
   float fontSizeUsed();
   // Width and height the text needs at fontSize without wrapping limits beyond the rectangle's.
   Vec2 preferredSize();
+  // Where an alignment puts a line across the rectangle (0 left, 1 right) and the block down it
+  // (1 top, 0.5 middle, 0 bottom).
+  static float AlignX(TextAlign a);
+  static float AlignY(TextAlign a);
   // The text without tags, as a player reads it.
   std::string plainText() const;
 
