@@ -361,8 +361,8 @@ void BoardManager::flyOff(Card* card, Tile* tile, bool spell, float targetHeight
   });
 }
 
-PlayerIndex BoardManager::GetWinner() const {
-  int player = 0, enemy = 0;
+std::array<int, 2> BoardManager::WeightedScores() const {
+  std::array<int, 2> sums{0, 0};
   for (auto& t : tiles) {
     Tile* tile = t.get();
     if (!tile || tile->IsBlocked()) continue;
@@ -371,9 +371,14 @@ PlayerIndex BoardManager::GetWinner() const {
     if (!card) continue;
     TileModifier* m = tile->tileBonus.get();
     int weight = m && m->type == TileModifier::Type::SCORE ? m->ammount : 1;
-    (card->owner == PlayerIndex::ENEMY ? enemy : player) += weight;
+    sums[card->owner == PlayerIndex::ENEMY ? 1 : 0] += weight;
   }
-  return enemy >= player ? PlayerIndex::ENEMY : PlayerIndex::PLAYER;
+  return sums;
+}
+
+PlayerIndex BoardManager::GetWinner() const {
+  auto s = WeightedScores();
+  return s[1] >= s[0] ? PlayerIndex::ENEMY : PlayerIndex::PLAYER;
 }
 
 void BoardManager::AddTileBonus(Tile* tile, TileModifier::Type bonus, int ammount) {

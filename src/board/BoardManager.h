@@ -102,6 +102,8 @@ class BoardManager : public eng::Component {
   void destroyCard(Tile* tile);
   // The side holding more tile weight (score tiles weigh their amount); a tie goes to ENEMY.
   PlayerIndex GetWinner() const;
+  // The tile weight each side holds (indexed by PlayerIndex): the match score.
+  std::array<int, 2> WeightedScores() const;
 
   void AddTileBonus(Tile* tile, TileModifier::Type bonus, int ammount);
   void ApplyTileBonus(Tile* tile);

@@ -34,11 +34,6 @@ namespace {
 constexpr const char* STARTING_COLLECTION =
     "06100,06100,01110,01110,06070,06080,01050,01130,06010,06010,06050,01140,06010,06020,06020,06020,06100,06100,"
     "06040,06120,01040,01120";
-
-int tileWeight(const Tile* t) {
-  if (TileModifier* m = t->tileBonus.get(); m && m->type == TileModifier::Type::SCORE) return m->ammount;
-  return 1;
-}
 }  // namespace
 
 GameManager::GameManager() { handSlots.resize(3); }
@@ -560,13 +555,8 @@ void GameManager::InitGameOver(bool leftMatch) {
 }
 
 int GameManager::getRewardStars() const {
-  int mine = 0, theirs = 0;
-  for (auto& t : board->tiles) {
-    Tile* tile = t.get();
-    if (!tile || !tile->card) continue;
-    (tile->card->owner == PlayerIndex::PLAYER ? mine : theirs) += tileWeight(tile);
-  }
-  int margin = mine - theirs;
+  auto scores = board->WeightedScores();
+  int margin = scores[0] - scores[1];
   if (margin == 1) return 1;
   if (margin == 3) return 2;
   return 3;

@@ -47,12 +47,6 @@ void setText(GameObject* o, const std::string& text) {
   if (t) t->setText(text);
 }
 
-// The weight a tile gives to the side holding it.
-int weightOf(const Tile* t) {
-  if (TileModifier* m = t->tileBonus.get(); m && m->type == TileModifier::Type::SCORE) return m->ammount;
-  return 1;
-}
-
 const char* factionWord(int bonus) {
   static const char* words[] = {"", "Folk", "Goblin", "Hunter", "Wizard", "Undead", "Knight"};
   return bonus >= 1 && bonus <= 6 ? words[bonus] : "";
@@ -90,16 +84,11 @@ void GameUIManager::Init(GameManager* gm) {
 
 void GameUIManager::UpdateDeckNum() {
   if (!gameManager || !gameManager->board) return;
-  int mine = 0, theirs = 0;
-  for (auto& t : gameManager->board->tiles) {
-    Tile* tile = t.get();
-    if (!tile || !tile->card) continue;
-    (tile->card->owner == PlayerIndex::PLAYER ? mine : theirs) += weightOf(tile);
-  }
-  gameManager->playerScore = mine;
-  gameManager->enemyScore = theirs;
-  if (Text* t = playerDeckNumber.get()) t->setText(std::to_string(mine));
-  if (Text* t = enemyDeckNumber.get()) t->setText(std::to_string(theirs));
+  auto scores = gameManager->board->WeightedScores();
+  gameManager->playerScore = scores[0];
+  gameManager->enemyScore = scores[1];
+  if (Text* t = playerDeckNumber.get()) t->setText(std::to_string(scores[0]));
+  if (Text* t = enemyDeckNumber.get()) t->setText(std::to_string(scores[1]));
 }
 
 void GameUIManager::ShowTurnText(PlayerIndex playerOnTurn) {
