@@ -41,6 +41,8 @@ struct Recorder {
   // GameOver was reached: nothing more of this match goes into the record.
   bool over = false;
   bool adShown = false;
+  // The match end has been taken (written or waiting): a match ends once in the record.
+  bool ended = false;
 
   Ref<BoardManager> board;
   int takenOffListener = 0;
@@ -303,6 +305,7 @@ void MatchRecorder::MatchStarted(GameManager& gm, PlayerIndex first) {
   r.match = gm.ref<GameManager>();
   r.over = false;
   r.adShown = false;
+  r.ended = false;
   r.moveNoted = false;
   BoardManager* b = gm.board.get();
   attachBoard(b);
@@ -410,8 +413,9 @@ MatchRecorder::Settlement MatchRecorder::BeforeSettling(const GameManager& gm) {
 void MatchRecorder::MatchSettled(GameManager& gm, const Settlement& before, bool playerWon, bool leftMatch, int stars,
                                  int kills) {
   Recorder& r = rec();
-  if (!isCurrent(gm) || r.endQueued) return;
+  if (!isCurrent(gm) || r.ended) return;
   r.over = true;
+  r.ended = true;
   const PlayerData* profile = gm.playerData.get();
   json j;
   j["event"] = "match_end";
