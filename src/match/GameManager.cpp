@@ -322,7 +322,8 @@ void GameManager::ExitTileHoover() { curr_tile.reset(); }
 void GameManager::ClickTile(Tile* tile) {
   if (!turnAvailable || !tile || tile->IsBlocked() || tile->card || playerOnTurn != PlayerIndex::PLAYER) return;
   CardSlot* s = selectedSlot.get();
-  if (!s) return;
+  // An empty hand place has nothing to play; placing "nothing" would still pass the turn.
+  if (!s || !s->card) return;
   s->ResetHighlight(true);
   PlaceCard(tile, s->card.get(), PlayerIndex::PLAYER);
 }
@@ -458,7 +459,8 @@ void GameManager::activatePlague(PlayerIndex player) {
       int damageBefore = c->damageTaken;
       c->RecieveHeal(-1);
       MatchRecorder::PlagueHealed(*this, tile, damageBefore);
-      healed = true;
+      // A card that takes no heals (a building without the builder bonus) stays as it was.
+      healed = healed || c->damageTaken < damageBefore;
     }
   }
   if (healed) SoundBoard::PlaySoundEffect(SoundEffect::HEAL);
