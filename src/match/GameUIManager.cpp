@@ -129,8 +129,12 @@ void GameUIManager::ActivateOponnentTurnText() {
 void GameUIManager::setTimer(int roundTime, int remainingTime) {
   if (GameObject* bar = timeBar.get())
     bar->transform().localScale = {roundTime > 0 ? static_cast<float>(remainingTime) / roundTime : 0, 1, 1};
-  if (roundTime / 50 == GameManager::TUTORIAL_ROUND_TIME)
+  if (roundTime / 50 == GameManager::TUTORIAL_ROUND_TIME) {
     if (Image* fill = timerFill.get()) fill->gameObject()->SetActive(false);
+    // A match without a time limit shows no empty bar and no spinning clock either.
+    if (GameObject* bar = timeBar.get())
+      if (GameObject* frame = bar->parent(); frame && frame->parent()) frame->SetActive(false);
+  }
 }
 
 void GameUIManager::setTimerColor(Color c) {

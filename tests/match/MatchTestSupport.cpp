@@ -28,7 +28,7 @@ void savePlayedProfile(int gold, int stars, int skillDiff, int arena) {
 
 void MatchFixture::SetUp() {
   SceneLoader::ClearCache();
-  engine = drawFrames ? test::headlessEngine(true, 1080, 2400) : test::headlessEngine();
+  engine = test::headlessEngine(drawFrames, width, height);
   PrefsStore::DeleteAll();
   SoundBoard::ClearEffectHistory();
   ads = std::make_shared<LocalAdService>(false);

@@ -73,7 +73,9 @@ class MatchFixture : public ::testing::Test {
   std::shared_ptr<eng::LocalAdService> ads;
   GameManager* gm = nullptr;
   uint64_t lastSeed = 0;
+  // Set in a derived fixture's constructor: software drawing at that window size.
   bool drawFrames = false;
+  int width = 1080, height = 2400;
   std::vector<std::string> savedRoots_;
 };
 
