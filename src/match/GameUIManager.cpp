@@ -112,6 +112,9 @@ void GameUIManager::ShowTurnText(PlayerIndex playerOnTurn) {
     b->transform().pivot = {1, 0.5f};
     Tweener::Move(b, {0, y, 0}, BANNER_OUT).SetEase(Ease::InBack).SetDelay(BANNER_HOLD);
   });
+  // The banner is written here rather than by a localized label, so it takes the language's face
+  // itself (the cartoon face has no Cyrillic letters).
+  t->setFont(LocalizationManager::CurrentFont());
   t->setText(text);
 }
 

@@ -1,9 +1,10 @@
 // Pictures of the match screen at the phone sizes the game supports: the first scripted turn, a
 // placement destroying cards, the settings popup, both result popups and the interstitial. Each
-// picture is also checked: every shown text fits its box, and the screen's parts stay inside the
-// window.
+// picture is also checked: every shown text fits its box and is drawn by a font that has its
+// letters, and the screen's parts stay inside the window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -11,10 +12,12 @@
 #include "match/GameplayTutorial.h"
 #include "match/MatchTestSupport.h"
 #include "match/MoveCursor.h"
+#include "platform/Font.h"
 #include "platform/Image.h"
 #include "platform/PrefsStore.h"
 #include "platform/SceneManager.h"
 #include "platform/Text.h"
+#include "shell/LocalizationManager.h"
 
 using namespace eng;
 using namespace matchtest;
@@ -25,8 +28,9 @@ namespace {
 constexpr PlayerIndex P = PlayerIndex::PLAYER;
 constexpr PlayerIndex E = PlayerIndex::ENEMY;
 
-struct Size {
+struct Shot {
   int w, h;
+  const char* language;
 };
 
 std::string pathOf(GameObject* o) {
@@ -35,25 +39,52 @@ std::string pathOf(GameObject* o) {
   return p;
 }
 
+std::u32string codePoints(const std::string& s) {
+  std::u32string out;
+  for (size_t i = 0; i < s.size();) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    const int len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : 4;
+    char32_t cp = len == 1 ? b : b & (0xFF >> (len + 1));
+    for (int k = 1; k < len && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    out += cp;
+    i += len;
+  }
+  return out;
+}
+
 bool under(GameObject* o, const char* name) {
   for (GameObject* q = o; q; q = q->parent())
     if (q->name == name) return true;
   return false;
 }
 
-class MatchShots : public MatchFixture, public ::testing::WithParamInterface<Size> {
+class MatchShots : public MatchFixture, public ::testing::WithParamInterface<Shot> {
  protected:
   MatchShots() {
     drawFrames = true;
     width = GetParam().w;
     height = GetParam().h;
   }
+  void SetUp() override {
+    MatchFixture::SetUp();
+    // As a player who chose the language in the menu.
+    const auto& names = LocalizationManager::LANGUAGES;
+    int index = static_cast<int>(std::find(names.begin(), names.end(), std::string(GetParam().language)) - names.begin());
+    PrefsStore::SetInt(LocalizationManager::CHOSEN_LANGUAGE_KEY, index);
+    LocalizationManager::SetLanguage(GetParam().language);
+  }
+  void TearDown() override {
+    MatchFixture::TearDown();
+    LocalizationManager::SetLanguage("English");
+  }
 
   // Writes the picture and checks what a player would call cut off or unreadable.
   void shoot(const std::string& name) {
     fs::path dir = fs::path(NINEFOLD_BINARY_DIR) / "screenshots";
     fs::create_directories(dir);
-    fs::path file = dir / ("match_" + name + "_" + std::to_string(width) + "x" + std::to_string(height) + ".png");
+    std::string language = GetParam().language;
+    fs::path file = dir / ("match_" + name + "_" + std::to_string(width) + "x" + std::to_string(height) +
+                           (language == "English" ? "" : "_" + language) + ".png");
     ASSERT_TRUE(engine->screenshot(file.string())) << file;
     EXPECT_GT(fs::file_size(file), 20000u) << file;
     checkLayout(name);
@@ -75,6 +106,10 @@ class MatchShots : public MatchFixture, public ::testing::WithParamInterface<Siz
         EXPECT_FALSE(layout.overflowed) << where << ": a word is cut";
         EXPECT_LE(layout.width, box.w + 0.5f) << where << " is too wide";
         EXPECT_LE(layout.height, box.h + 0.5f) << where << " is too tall";
+        for (char32_t cp : codePoints(t->plainText()))
+          if (cp > U' ')
+            EXPECT_TRUE(Font::HasGlyph(t->font, cp)) << where << ": " << t->font << " has no U+" << std::hex
+                                                     << static_cast<unsigned>(cp);
         // Cards fly off the screen when destroyed, and the turn banner slides across it.
         if (under(o, "CardsPile") || under(o, "TurnBanner") || o->GetComponentInParent<Card>()) continue;
         EXPECT_TRUE(inside(o->transform().worldRect())) << where << " leaves the window";
@@ -161,9 +196,13 @@ TEST_P(MatchShots, TheInterstitialAtTheSecondMatchEnd) {
   shoot("interstitial");
 }
 
-INSTANTIATE_TEST_SUITE_P(Match, MatchShots, ::testing::Values(Size{1080, 2400}, Size{1080, 1920}, Size{1536, 2048}),
+INSTANTIATE_TEST_SUITE_P(Match, MatchShots,
+                         ::testing::Values(Shot{1080, 2400, "English"}, Shot{1080, 1920, "English"},
+                                           Shot{1536, 2048, "English"}, Shot{1080, 1920, "German"},
+                                           Shot{1080, 1920, "Russian"}),
                          [](const auto& info) {
-                           return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+                           return std::to_string(info.param.w) + "x" + std::to_string(info.param.h) + "_" +
+                                  info.param.language;
                          });
 
 }  // namespace

@@ -70,7 +70,7 @@ GameManager* MatchFixture::startMatch(PlayerIndex first, uint64_t seed) {
 }
 
 GameManager* MatchFixture::startFirstMatch() {
-  PrefsStore::DeleteAll();
+  PrefsStore::DeleteKey("tutorialCompleted");
   return loadMatch(7);
 }
 

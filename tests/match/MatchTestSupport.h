@@ -32,7 +32,7 @@ class MatchFixture : public ::testing::Test {
   GameManager* loadMatch(uint64_t seed = 1);
   // A normal match (the first match already played) whose first turn goes to `first`.
   GameManager* startMatch(PlayerIndex first, uint64_t seed = 1);
-  // The scripted first match on a fresh save.
+  // The scripted first match (on a save that has not finished it).
   GameManager* startFirstMatch();
 
   // Pointer gestures through the event system, one frame per step, in window pixels.
