@@ -120,7 +120,8 @@ TEST_F(FirstMatch, AFreshSavePlaysTheScriptToTheEndAndSavesTheStartingCollection
     release(centre(slotObject(slot)));
 
     drag(slot, target);
-    EXPECT_EQ(tile(target)->card.get() != nullptr || card->cardType == CardType::SPELL, true);
+    // A spell acts and leaves the board at once; anything else stays on its tile.
+    EXPECT_EQ(tile(target)->card.get(), card->cardType == CardType::SPELL ? nullptr : card);
     EXPECT_EQ(gm->turn, 2 * pair + 2);
     EXPECT_FALSE(shown(cursor()));
     EXPECT_FALSE(shown(marker()));

@@ -196,6 +196,33 @@ TEST_P(MatchShots, TheInterstitialAtTheSecondMatchEnd) {
   shoot("interstitial");
 }
 
+TEST_P(MatchShots, TheEmoteMenuAndTheDeckBonusExplanation) {
+  midMatch();
+  GameObject* emoteButton = SceneManager::Find("GUI/BottomBar/PlayerInfo/EmoteButton");
+  tap(emoteButton);
+  engine->RunSeconds(0.3);
+  ASSERT_TRUE(gm->uiManager->emotesPopup->activeSelf());
+  shoot("emotes");
+  tap(emoteButton);
+  tap(SceneManager::Find("GUI/BottomBar/PlayerInfo/PlayerBonus"));
+  engine->RunSeconds(0.8);
+  ASSERT_FALSE(gm->uiManager->emotesPopup->activeSelf());
+  ASSERT_TRUE(gm->uiManager->playerBonusText->activeSelf());
+  shoot("bonus");
+}
+
+TEST_P(MatchShots, TheLoadingPopupOnTheWayBackToTheMenu) {
+  midMatch();
+  fillBoard({1, 2, 3, 4});
+  gm->GameOver(false);
+  engine->RunSeconds(1);
+  Ref<GameObject> loading = gm->uiManager->loadingPopup;
+  tap(gm->uiManager->winScreen->Find("Panel/Button"));
+  ASSERT_TRUE(loading && loading->activeInHierarchy()) << "the menu loads behind the popup";
+  shoot("loading");
+  gm = nullptr;
+}
+
 INSTANTIATE_TEST_SUITE_P(Match, MatchShots,
                          ::testing::Values(Shot{1080, 2400, "English"}, Shot{1080, 1920, "English"},
                                            Shot{1536, 2048, "English"}, Shot{1080, 1920, "German"},
