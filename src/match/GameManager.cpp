@@ -239,7 +239,7 @@ void GameManager::ResetDeck(PlayerIndex player) {
 }
 
 void GameManager::selectSlot(CardSlot* slot) {
-  if (!slot) return;
+  if (!slot || !slot->card) return;
   // The press that began this tap already chose the slot (and let its highlight go), so the tap
   // only has to show the choice.
   if (selectedSlot.get() == slot) {
@@ -257,6 +257,8 @@ void GameManager::SelectHoveringSlot(int slot) {
   CardSlot* s = handSlots[slot].get();
   if (!s) return;
   if (turnAvailable && timeIsRunnig) {
+    // An empty hand place (the deck has run dry) has nothing to pick up.
+    if (!s->card) return;
     if (GameplayTutorial* t = tutorialManager.get()) {
       int allowed = t->GetAllowedCardIndex(turn / 2);
       // After the scripted turns any card may be played.

@@ -270,6 +270,31 @@ TEST_F(MatchFlow, LosingFocusLetsTheCardGoAndOpensTheSettingsWhileTheCountdownRu
   release(centre(slotObject(0)));
 }
 
+TEST_F(MatchFlow, AnEmptyHandPlaceCannotBeChosenSoATileTapDoesNotEndTheTurn) {
+  savePlayedProfile();
+  PrefsStore::SetString("ownedCards", "01020,01030,01040");  // three cards: nothing to refill the hand
+  ASSERT_TRUE(startMatch(P));
+  drag(0, 0);
+  ASSERT_TRUE(waitForPlayerTurn(10));
+  ASSERT_EQ(handCard(0), nullptr);
+  int turn = gm->turn;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    tap(slotObject(0));
+    int free = 0;
+    while (tile(free)->card) ++free;
+    tap(tileObject(free));
+    engine->RunSeconds(2.5);
+    EXPECT_EQ(gm->turn, turn) << "no placement was made";
+    EXPECT_TRUE(playerCanPlace()) << "the turn is still the player's";
+    EXPECT_EQ(gm->hoveringSlot.get(), nullptr) << "nothing to drag";
+    EXPECT_NE(gm->selectedSlot.get(), gm->handSlots[0].get());
+  }
+  EXPECT_NEAR(slotObject(0)->transform().localScale.x, 1.0f, 0.01f) << "an empty place is not highlighted";
+  Card* card = handCard(1);
+  drag(1, 8);
+  EXPECT_EQ(tile(8)->card.get(), card);
+}
+
 struct SavedDeckCase {
   const char* what;
   std::string ownedCards;
