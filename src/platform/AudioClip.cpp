@@ -87,14 +87,14 @@ double oggLength(const std::string& file) {
 }
 
 double wavLength(const std::string& file) {
-  SDL_AudioSpec spec;
+  SDL_AudioSpec format;
   Uint8* samples = nullptr;
   Uint32 bytes = 0;
-  if (!SDL_LoadWAV(file.c_str(), &spec, &samples, &bytes)) return 0;
+  if (!SDL_LoadWAV(file.c_str(), &format, &samples, &bytes)) return 0;
   SDL_FreeWAV(samples);
-  int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-  if (frameBytes <= 0 || spec.freq <= 0) return 0;
-  return static_cast<double>(bytes / frameBytes) / spec.freq;
+  int frameBytes = SDL_AUDIO_BITSIZE(format.format) / 8 * format.channels;
+  if (frameBytes <= 0 || format.freq <= 0) return 0;
+  return static_cast<double>(bytes / frameBytes) / format.freq;
 }
 
 double readLength(const std::string& file) {
