@@ -116,6 +116,8 @@ MatchSimulator::Result MatchSimulator::Run(Engine& engine, const Options& opt) {
     if (!settled) {
       ++r.timeouts;
       GameManager* gm = findManager();
+      // An unfinished match still made its placements.
+      if (gm) placements += gm->turn;
       std::string state = gm ? " after " + std::to_string(gm->turn) + " placements, " +
                                    (gm->playerOnTurn == PlayerIndex::PLAYER ? "player" : "opponent") + " on turn, " +
                                    (gm->turnAvailable ? "turn open" : "turn closed") +
