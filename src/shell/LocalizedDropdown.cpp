@@ -51,35 +51,6 @@ void LocalizedDropdown::LateUpdate() {
       if (t->font != font) t->setFont(font);
 }
 
-void LocalizedDropdown::Start() {
-  try {
-    Localize();
-  } catch (...) {
-    subscribe();
-    throw;
-  }
-  subscribe();
-}
-
-void LocalizedDropdown::subscribe() {
-  if (listener_) return;
-  eng::Ref<LocalizedDropdown> self = ref<LocalizedDropdown>();
-  listener_ = LocalizationManager::LocalizationChanged.AddListener([self] {
-    LocalizedDropdown* d = self.get();
-    if (!d || !d->gameObject()) return;
-    try {
-      d->Localize();
-    } catch (const std::exception& e) {
-      eng::Log::Error("LocalizedDropdown on " + d->gameObject()->name + ": " + e.what());
-    }
-  });
-}
-
-void LocalizedDropdown::OnDestroy() {
-  if (listener_) LocalizationManager::LocalizationChanged.RemoveListener(listener_);
-  listener_ = 0;
-}
-
 namespace {
 const bool registered = [] {
   eng::ComponentType<LocalizedDropdown>("LocalizedDropdown")

@@ -4,21 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
+#include "shell/LanguageFollower.h"
 
-class LocalizedDropdown : public eng::Component {
+class LocalizedDropdown : public LanguageFollower {
  public:
   std::vector<std::string> LocalizationKeys;
 
   // Renders the options; a failed lookup throws and leaves the rest as it was.
-  void Localize();
+  void Localize() override;
 
-  void Start() override;
   // The open list is built from the scene file's item, so its copies get the font here.
   void LateUpdate() override;
-  void OnDestroy() override;
-
- private:
-  void subscribe();
-  int listener_ = 0;
 };

@@ -26,37 +26,6 @@ void LocalizedText::Localize() {
   label->setText(text);
 }
 
-void LocalizedText::Start() {
-  // A key missing from the current language must not keep the label from following later changes.
-  try {
-    Localize();
-  } catch (...) {
-    subscribe();
-    throw;
-  }
-  subscribe();
-}
-
-void LocalizedText::subscribe() {
-  if (listener_) return;
-  eng::Ref<LocalizedText> self = ref<LocalizedText>();
-  // One label's failed lookup is logged for that label; the other labels still follow the change.
-  listener_ = LocalizationManager::LocalizationChanged.AddListener([self] {
-    LocalizedText* label = self.get();
-    if (!label || !label->gameObject()) return;
-    try {
-      label->Localize();
-    } catch (const std::exception& e) {
-      eng::Log::Error("LocalizedText on " + label->gameObject()->name + ": " + e.what());
-    }
-  });
-}
-
-void LocalizedText::OnDestroy() {
-  if (listener_) LocalizationManager::LocalizationChanged.RemoveListener(listener_);
-  listener_ = 0;
-}
-
 namespace {
 const bool registered = [] {
   eng::ComponentType<LocalizedText>("LocalizedText")

@@ -3,9 +3,9 @@
 #pragma once
 #include <string>
 
-#include "platform/Component.h"
+#include "shell/LanguageFollower.h"
 
-class LocalizedText : public eng::Component {
+class LocalizedText : public LanguageFollower {
  public:
   static constexpr const char* NONE = "none";
 
@@ -14,12 +14,5 @@ class LocalizedText : public eng::Component {
   std::string AdditionalKey = NONE;    // a second key's text appended directly
 
   // Renders the label on the Text of this object; a failed lookup throws and leaves the text as it was.
-  void Localize();
-
-  void Start() override;
-  void OnDestroy() override;
-
- private:
-  void subscribe();
-  int listener_ = 0;
+  void Localize() override;
 };
