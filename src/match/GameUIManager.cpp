@@ -21,6 +21,7 @@
 #include "platform/Tweener.h"
 #include "shell/LocalizationManager.h"
 #include "shell/LocalizedText.h"
+#include "shell/SplashConnector.h"
 
 using namespace eng;
 
@@ -52,10 +53,6 @@ const char* factionWord(int bonus) {
   return bonus >= 1 && bonus <= 6 ? words[bonus] : "";
 }
 }  // namespace
-
-std::string GameUIManager::LoadingText(float progress) {
-  return "Loading " + std::to_string(static_cast<int>(progress * 100)) + "%";
-}
 
 void GameUIManager::Init(GameManager* gm) {
   gameManager = gm;
@@ -365,7 +362,7 @@ Routine GameUIManager::loadMenuRoutine() {
       Log::Info("level loaded");
       co_return;
     }
-    if (Text* t = loadingText.get()) t->setText(LoadingText(op->progress()));
+    if (Text* t = loadingText.get()) t->setText(SplashConnector::ProgressText(op->progress()));
     co_await NextFrame();
   }
 }

@@ -93,9 +93,6 @@ class GameUIManager : public eng::Component {
   void ShowWinScreen(int playersGold, int fixedGold, int variableGold);
   void ShowLooseScreen(int playersGold, int fixedGold, int variableGold);
 
-  // "Loading N%" with N the progress times 100, truncated.
-  static std::string LoadingText(float progress);
-
   void Update() override;
 
  private:

@@ -224,8 +224,8 @@ void Engine::Frame(bool draw) {
   Time::deltaTime_ = static_cast<float>(dt);
   Time::time_ += dt;
 
+  // Injected input (scripts, tests) is applied here, then the window's events are read.
   Input::BeginFrame();
-  // Events queued by the window (or injected before this frame) are already in the input state.
   pollEvents();
 
   std::vector<std::weak_ptr<Component>> list;

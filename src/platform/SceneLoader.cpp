@@ -316,9 +316,7 @@ GameObject* GameObject::Instantiate(const GameObject* original, GameObject* pare
   ctx.fileName = "copy of " + original->name;
   ctx.fileRoot = fileRoot;
   ctx.remapFrom = pathFrom(fileRoot, original);
-  GameObject* copy = nullptr;
-  // BuildNode makes the first built object the file root when none is set; keep the real root.
-  copy = SceneLoader::BuildNode(*original->sourceNode, original->sourceNode, parent, ctx);
+  GameObject* copy = SceneLoader::BuildNode(*original->sourceNode, original->sourceNode, parent, ctx);
   if (!copy) return nullptr;
   ctx.remapTo = copy;
   ctx.runDeferred();
