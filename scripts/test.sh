@@ -4,5 +4,5 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$here/scripts/setup.sh" "$here/build"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-jobs="$(nproc 2>/dev/null || echo 2)"
+jobs="${NINEFOLD_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 ctest --test-dir "$here/build" --output-on-failure -j "$jobs"
