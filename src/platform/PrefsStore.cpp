@@ -1,5 +1,6 @@
-// The SQLite side of the key-value store: opening with recovery from damaged files, and one
-// autocommit statement per write so that every saved key is durable the moment it is set.
+// The SQLite side of the key-value store: opening with recovery from damaged files, one autocommit
+// statement per write so that every saved key is durable the moment it is set, and transactions
+// (BEGIN IMMEDIATE, with savepoints for nested ones) for keys that change together.
 #include "platform/PrefsStore.h"
 
 #include <SDL.h>
@@ -47,6 +48,10 @@ struct Database {
 struct State {
   Database conn;
   bool memoryFailed = false;  // even an in-memory store could not be made; reads give defaults
+  int depth = 0;              // open transactions
+  bool txFailed = false;      // a write or the begin of the open transaction failed: it cannot commit
+  unsigned session = 1;       // changes on every Open and Close, so that a Transaction outliving
+                              // its store leaves the next one alone
 };
 
 State& state() {
@@ -256,6 +261,42 @@ void reportWriteFailure(sqlite3* db, const std::string& what) {
   Log::Error("Could not save " + what + ": " + sqlite3_errmsg(db));
 }
 
+// Runs one prepared write. Inside a transaction that already failed nothing is written: SQLite may
+// have rolled the transaction back by itself, and a write now would land on its own.
+void runWrite(Database& c, sqlite3_stmt* s, const std::string& what) {
+  auto& st = state();
+  if (st.depth > 0 && st.txFailed) {
+    Log::Warning("Not saving " + what + ": the change it belongs to already failed and is undone");
+    return;
+  }
+  if (sqlite3_step(s) != SQLITE_DONE) {
+    reportWriteFailure(c.db, what);
+    if (st.depth > 0) st.txFailed = true;
+  }
+}
+
+bool execute(sqlite3* db, const std::string& sql, const char* what) {
+  char* message = nullptr;
+  int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message);
+  if (rc != SQLITE_OK) {
+    Log::Error(std::string("Could not ") + what + " the saved data: " + (message ? message : sqlite3_errstr(rc)));
+    sqlite3_free(message);
+    return false;
+  }
+  return true;
+}
+
+std::string savepoint(int depth) { return "tx" + std::to_string(depth); }
+
+// Undoes the transaction at the given depth (1 = outermost) if SQLite still holds it open.
+void rollBack(sqlite3* db, int depth) {
+  if (!db || sqlite3_get_autocommit(db)) return;  // already rolled back by SQLite
+  if (depth == 1)
+    execute(db, "ROLLBACK", "roll back a change to");
+  else
+    execute(db, "ROLLBACK TO " + savepoint(depth) + "; RELEASE " + savepoint(depth), "roll back a change to");
+}
+
 void finish(sqlite3_stmt* s) {
   sqlite3_reset(s);
   sqlite3_clear_bindings(s);
@@ -273,7 +314,7 @@ void put(const std::string& key, int type, const int* number, const std::string*
   sqlite3_bind_int(s, 2, type);
   if (number) sqlite3_bind_int(s, 3, *number);
   if (text) sqlite3_bind_text(s, 3, text->data(), static_cast<int>(text->size()), SQLITE_STATIC);
-  if (sqlite3_step(s) != SQLITE_DONE) reportWriteFailure(c->db, "\"" + key + "\"");
+  runWrite(*c, s, "\"" + key + "\"");
   finish(s);
 }
 
@@ -362,9 +403,71 @@ bool PrefsStore::Open(const std::string& dataDir) {
 }
 
 void PrefsStore::Close() {
-  state().conn.close();
-  state().memoryFailed = false;
+  auto& s = state();
+  if (s.depth > 0) {
+    Log::Warning("The saved data was closed during an unfinished change; the change is undone");
+    rollBack(s.conn.db, 1);
+  }
+  s.conn.close();
+  s.memoryFailed = false;
+  s.depth = 0;
+  s.txFailed = false;
+  ++s.session;
 }
+
+PrefsStore::Transaction::Transaction() {
+  auto& s = state();
+  session_ = s.session;
+  depth_ = ++s.depth;
+  Database* c = connection();
+  if (!c) {
+    s.txFailed = true;
+    return;
+  }
+  if (depth_ == 1) {
+    s.txFailed = false;
+    if (!execute(c->db, "BEGIN IMMEDIATE", "begin a change to")) s.txFailed = true;
+  } else if (!s.txFailed && !execute(c->db, "SAVEPOINT " + savepoint(depth_), "begin a change to")) {
+    s.txFailed = true;
+  }
+}
+
+PrefsStore::Transaction::~Transaction() {
+  if (done_) return;
+  auto& s = state();
+  if (session_ != s.session || depth_ != s.depth) return;  // the store was closed meanwhile
+  rollBack(s.conn.db, depth_);
+  --s.depth;
+  if (s.depth == 0) s.txFailed = false;
+}
+
+bool PrefsStore::Transaction::Commit() {
+  auto& s = state();
+  if (done_) return false;
+  done_ = true;
+  if (session_ != s.session) return false;
+  if (depth_ != s.depth) {
+    Log::Error("A change to the saved data was committed while a change inside it was still open");
+    return false;
+  }
+  sqlite3* db = s.conn.db;
+  bool kept = !s.txFailed && db && !sqlite3_get_autocommit(db);
+  if (kept) {
+    if (depth_ == 1)
+      kept = execute(db, "COMMIT", "commit a change to");
+    else
+      kept = execute(db, "RELEASE " + savepoint(depth_), "keep a change to");
+  }
+  if (!kept) {
+    rollBack(db, depth_);
+    if (depth_ > 1) s.txFailed = true;  // the outer change cannot be whole any more
+  }
+  --s.depth;
+  if (s.depth == 0) s.txFailed = false;
+  return kept;
+}
+
+bool PrefsStore::InTransaction() { return state().depth > 0; }
 
 int PrefsStore::GetInt(const std::string& key, int defaultValue) {
   Database* c = connection();
@@ -400,14 +503,14 @@ void PrefsStore::DeleteKey(const std::string& key) {
   Database* c = connection();
   if (!c) return;
   bindKey(c->remove, key);
-  if (sqlite3_step(c->remove) != SQLITE_DONE) reportWriteFailure(c->db, "the removal of \"" + key + "\"");
+  runWrite(*c, c->remove, "the removal of \"" + key + "\"");
   finish(c->remove);
 }
 
 void PrefsStore::DeleteAll() {
   Database* c = connection();
   if (!c) return;
-  if (sqlite3_step(c->removeAll) != SQLITE_DONE) reportWriteFailure(c->db, "the removal of every key");
+  runWrite(*c, c->removeAll, "the removal of every key");
   finish(c->removeAll);
 }
 

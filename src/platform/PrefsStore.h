@@ -1,5 +1,6 @@
 // The persistent key-value store: integers and texts by key, written to disk the moment they change.
-// Backed by SQLite in WAL mode, so a crash or power loss never leaves a half-written store.
+// Backed by SQLite in WAL mode, so a crash or power loss never leaves a half-written store. Keys that
+// change together are written in one Transaction, so a crash leaves all of them or none.
 #pragma once
 #include <nlohmann/json_fwd.hpp>
 #include <string>
@@ -36,6 +37,32 @@ class PrefsStore {
   static std::string Path();
   // The per-user data folder, without a trailing slash; empty when the system has none.
   static std::string DefaultDataDir();
+
+  // Every write from its construction until Commit() lands on disk together, or none does:
+  //   { PrefsStore::Transaction tx; SetInt("gold", g); SetString("ownedCards", list); tx.Commit(); }
+  // Leaving the scope without Commit() rolls its writes back. A Transaction opened while another is
+  // open joins it: its Commit() only keeps its writes for the outer one (nothing reaches the disk
+  // before the outermost Commit), and leaving it without Commit() undoes just its own writes. Reads
+  // inside see the uncommitted writes. Close() rolls back whatever is still open.
+  class Transaction {
+   public:
+    Transaction();
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    // True when the writes are kept: on disk for the outermost one, held for the outer one when
+    // nested. False (with everything of this transaction undone) when a write or the commit
+    // failed, the store was closed meanwhile, or Commit() was already called.
+    bool Commit();
+
+   private:
+    int depth_ = 0;         // 1 for the outermost; 0 when it could not begin
+    unsigned session_ = 0;  // which open store it belongs to
+    bool done_ = false;
+  };
+  // True while a Transaction is open.
+  static bool InTransaction();
 
   // The open connection, for diagnostics and for tests that simulate a failing disk.
   static sqlite3* Connection();

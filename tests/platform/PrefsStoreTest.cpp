@@ -13,6 +13,7 @@
 
 #include "platform/Log.h"
 #include "platform/PrefsStore.h"
+#include "support/WriteKiller.h"
 
 namespace fs = std::filesystem;
 using eng::LogCapture;
@@ -285,6 +286,208 @@ TEST_F(PrefsStoreTest, DumpOfATextCutMidCharacterStillPrints) {
   std::string printed;
   EXPECT_NO_THROW(printed = PrefsStore::Dump().dump());
   EXPECT_NE(printed.find("\xEF\xBF\xBD"), std::string::npos) << printed;  // U+FFFD
+}
+
+// Keys that change together: one transaction.
+
+TEST_F(PrefsStoreTest, TransactionCommitKeepsEveryWriteAndLeavingWithoutItUndoesThem) {
+  ASSERT_TRUE(PrefsStore::Open(dir));
+  PrefsStore::SetInt("gold", 100);
+  PrefsStore::SetString("ownedCards", "06100,");
+  PrefsStore::SetInt("tutorialCompleted", 0);
+  {
+    PrefsStore::Transaction tx;
+    EXPECT_TRUE(PrefsStore::InTransaction());
+    PrefsStore::SetInt("gold", 250);
+    PrefsStore::SetString("ownedCards", "06100,01110,");
+    PrefsStore::SetInt("stars", 3);
+    PrefsStore::DeleteKey("tutorialCompleted");
+    // Reads inside see the uncommitted writes.
+    EXPECT_EQ(PrefsStore::GetInt("gold"), 250);
+    EXPECT_EQ(PrefsStore::GetString("ownedCards"), "06100,01110,");
+    EXPECT_FALSE(PrefsStore::HasKey("tutorialCompleted"));
+  }  // no Commit
+  EXPECT_FALSE(PrefsStore::InTransaction());
+  EXPECT_EQ(PrefsStore::GetInt("gold"), 100);
+  EXPECT_EQ(PrefsStore::GetString("ownedCards"), "06100,");
+  EXPECT_FALSE(PrefsStore::HasKey("stars"));
+  EXPECT_TRUE(PrefsStore::HasKey("tutorialCompleted"));
+  {
+    PrefsStore::Transaction tx;
+    PrefsStore::SetInt("gold", 250);
+    PrefsStore::SetInt("stars", 3);
+    EXPECT_TRUE(tx.Commit());
+    EXPECT_FALSE(tx.Commit());  // once only
+  }
+  PrefsStore::Close();
+  ASSERT_TRUE(PrefsStore::Open(dir));
+  EXPECT_EQ(PrefsStore::GetInt("gold"), 250);
+  EXPECT_EQ(PrefsStore::GetInt("stars"), 3);
+  PrefsStore::SetInt("gold", 1);  // autocommit writes work again afterwards
+  PrefsStore::Close();
+  ASSERT_TRUE(PrefsStore::Open(dir));
+  EXPECT_EQ(PrefsStore::GetInt("gold"), 1);
+}
+
+TEST_F(PrefsStoreTest, NestedTransactionsJoinTheOutermost) {
+  ASSERT_TRUE(PrefsStore::Open(dir));
+  PrefsStore::SetInt("gold", 100);
+  {  // an inner commit is undone with the outer one
+    PrefsStore::Transaction outer;
+    PrefsStore::SetInt("gold", 200);
+    {
+      PrefsStore::Transaction inner;
+      PrefsStore::SetInt("stars", 5);
+      EXPECT_TRUE(inner.Commit());
+    }
+    EXPECT_TRUE(PrefsStore::InTransaction());
+    EXPECT_EQ(PrefsStore::GetInt("stars"), 5);
+    // Nothing is on disk yet: a second connection still reads the old values.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(file().c_str(), &other, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(other, "SELECT count(*) FROM prefs WHERE key = 'stars'", -1, &s, nullptr);
+    ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(s, 0), 0);
+    sqlite3_finalize(s);
+    sqlite3_close(other);
+  }
+  EXPECT_EQ(PrefsStore::GetInt("gold"), 100);
+  EXPECT_FALSE(PrefsStore::HasKey("stars"));
+  {  // an inner one left without Commit undoes only its own writes
+    PrefsStore::Transaction outer;
+    PrefsStore::SetInt("gold", 300);
+    {
+      PrefsStore::Transaction inner;
+      PrefsStore::SetInt("stars", 9);
+      PrefsStore::SetInt("gold", 999);
+    }
+    EXPECT_EQ(PrefsStore::GetInt("gold"), 300);
+    EXPECT_FALSE(PrefsStore::HasKey("stars"));
+    {
+      PrefsStore::Transaction inner;
+      PrefsStore::SetInt("stars", 4);
+      EXPECT_TRUE(inner.Commit());
+    }
+    EXPECT_TRUE(outer.Commit());
+  }
+  PrefsStore::Close();
+  ASSERT_TRUE(PrefsStore::Open(dir));
+  EXPECT_EQ(PrefsStore::GetInt("gold"), 300);
+  EXPECT_EQ(PrefsStore::GetInt("stars"), 4);
+}
+
+TEST_F(PrefsStoreTest, AFailedWriteInsideATransactionUndoesAllOfIt) {
+  ASSERT_TRUE(PrefsStore::Open(dir));
+  PrefsStore::SetInt("gold", 100);
+  PrefsStore::SetString("name", "before");
+  // The disk fills up in the middle of the change.
+  ASSERT_EQ(sqlite3_exec(PrefsStore::Connection(), "PRAGMA max_page_count=3", nullptr, nullptr, nullptr), SQLITE_OK);
+  LogCapture log;
+  {
+    PrefsStore::Transaction tx;
+    PrefsStore::SetInt("gold", 500);
+    PrefsStore::SetString("name", std::string(100000, 'x'));  // does not fit
+    PrefsStore::SetInt("stars", 3);                            // after the failure: not written alone
+    EXPECT_FALSE(tx.Commit());
+  }
+  EXPECT_GE(log.count(LogLevel::Error), 1);
+  EXPECT_EQ(PrefsStore::GetInt("gold"), 100);
+  EXPECT_EQ(PrefsStore::GetString("name"), "before");
+  EXPECT_FALSE(PrefsStore::HasKey("stars"));
+  {  // a failing inner one takes the outer one with it
+    PrefsStore::Transaction outer;
+    PrefsStore::SetInt("gold", 700);
+    {
+      PrefsStore::Transaction inner;
+      PrefsStore::SetString("name", std::string(100000, 'y'));
+      EXPECT_FALSE(inner.Commit());
+    }
+    EXPECT_FALSE(outer.Commit());
+  }
+  EXPECT_EQ(PrefsStore::GetInt("gold"), 100);
+  PrefsStore::SetInt("gold", 101);  // a small write still fits and lands
+  EXPECT_EQ(PrefsStore::GetInt("gold"), 101);
+}
+
+TEST_F(PrefsStoreTest, TransactionsWorkInMemoryAndCloseUndoesAnOpenOne) {
+  {
+    PrefsStore::Transaction tx;
+    PrefsStore::SetInt("gold", 5);
+    EXPECT_TRUE(tx.Commit());
+  }
+  EXPECT_EQ(PrefsStore::GetInt("gold"), 5);
+  ASSERT_TRUE(PrefsStore::Open(dir));
+  PrefsStore::SetInt("gold", 10);
+  {
+    PrefsStore::Transaction tx;
+    PrefsStore::SetInt("gold", 20);
+    PrefsStore::Close();  // e.g. the program quits in the middle
+    ASSERT_TRUE(PrefsStore::Open(dir));
+    EXPECT_FALSE(PrefsStore::InTransaction());
+    PrefsStore::SetInt("stars", 1);
+    EXPECT_FALSE(tx.Commit());  // belongs to the closed store
+  }
+  EXPECT_EQ(PrefsStore::GetInt("gold"), 10);
+  EXPECT_EQ(PrefsStore::GetInt("stars"), 1);
+}
+
+// A child writes a settlement-sized change in one transaction and is killed just before its nth
+// disk write; after every kill the store opens, saves, and holds the change entirely or not at all.
+TEST_F(PrefsStoreTest, AKillAtEveryWriteOfATransactionLeavesAllOrNothing) {
+  const std::vector<std::pair<std::string, int>> change = {
+      {"tutorialCompleted", 1}, {"gold", 350}, {"stars", 3}, {"skillDiff", 1}, {"ads_matches", 2}};
+  auto runChild = [&](long killAt) {
+    pid_t child = fork();
+    if (child == 0) {
+      if (!PrefsStore::Open(dir)) _exit(2);
+      PrefsStore::SetInt("gold", 100);
+      PrefsStore::SetString("ownedCards", "06100,");
+      test::KillAtWrite(0);
+      PrefsStore::Close();  // reopened on the counting disk
+      if (!PrefsStore::Open(dir)) _exit(2);
+      test::KillAtWrite(killAt);
+      {
+        PrefsStore::Transaction tx;
+        for (auto& [k, v] : change) PrefsStore::SetInt(k, v);
+        PrefsStore::SetString("ownedCards", "06100,01110,01120,");
+        if (!tx.Commit()) _exit(3);
+      }
+      _exit(test::WritesSoFar() < 100 ? 10 + static_cast<int>(test::WritesSoFar()) : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return status;
+  };
+  int status = runChild(0);
+  ASSERT_TRUE(WIFEXITED(status));
+  int total = WEXITSTATUS(status) - 10;
+  ASSERT_GT(total, 0) << "the transaction made no counted writes";
+  int sawOld = 0, sawNew = 0;
+  for (long n = 1; n <= total; ++n) {
+    SCOPED_TRACE("killed before write " + std::to_string(n));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    status = runChild(n);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    LogCapture log;
+    ASSERT_TRUE(PrefsStore::Open(dir));
+    EXPECT_EQ(log.count(LogLevel::Error), 0);
+    bool applied = PrefsStore::GetInt("tutorialCompleted", 0) == 1;
+    applied ? ++sawNew : ++sawOld;
+    for (auto& [k, v] : change) {
+      int before = k == "gold" ? 100 : -1;
+      EXPECT_EQ(PrefsStore::GetInt(k, -1), applied ? v : before) << k;
+    }
+    EXPECT_EQ(PrefsStore::GetString("ownedCards"), applied ? "06100,01110,01120," : "06100,");
+    PrefsStore::SetInt("afterwards", n);
+    PrefsStore::Close();
+    ASSERT_TRUE(PrefsStore::Open(dir));
+    EXPECT_EQ(PrefsStore::GetInt("afterwards"), n);
+    PrefsStore::Close();
+  }
+  EXPECT_GT(sawOld, 0);
+  EXPECT_GT(sawNew, 0);  // the last kill points come after the commit reached the log
 }
 
 }  // namespace
