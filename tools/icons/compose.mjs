@@ -9,6 +9,7 @@ import { write } from './svglib.mjs';
 import { uiPictures } from './draw/ui.mjs';
 import { cardPictures } from './draw/cards.mjs';
 import { boardPictures } from './draw/board.mjs';
+import { storePictures } from './draw/store.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const args = process.argv.slice(2);
@@ -19,7 +20,7 @@ for (let i = 0; i < args.length; i++) {
   else filter = args[i];
 }
 
-const jobs = { ...uiPictures(), ...cardPictures(), ...boardPictures() };
+const jobs = { ...uiPictures(), ...cardPictures(), ...boardPictures(), ...storePictures() };
 let n = 0;
 for (const [rel, make] of Object.entries(jobs)) {
   if (filter && !rel.includes(filter)) continue;

@@ -1,4 +1,5 @@
-// UI pictures: symbols (star, coin, clock...), nine-slice panels and buttons, backdrops, packs.
+// UI pictures: symbols (star, coin, clock...), nine-slice panels and buttons, backdrops (the packs
+// are in store.mjs).
 
 import { palette as P, lighten, darken, mix } from '../palette.mjs';
 import { Doc, g, p, circle, ellipse, rect, rrectD, rrect2D, circleD, polyD, starPts, ngonPts, gearD, recolor, outlineOf, place } from '../svglib.mjs';
@@ -440,53 +441,7 @@ function bubble() {
   return d;
 }
 
-// ---- Packs, avatars, guide, deck bonus badges, logo ----
-
-// A foil card pack with crimped ends; `look` gives the foil colours and the emblem.
-function pack(kind) {
-  const W = 256;
-  const H = 340;
-  const d = new Doc(W, H, `pk${kind}`);
-  const looks = {
-    silver: { a: '#F4F6FA', b: '#AAB3C4', c: '#7C869A', band: P.player },
-    gold: { a: '#FFE9A0', b: '#F6C343', c: '#C98A1C', band: P.enemy },
-    diamond: { a: '#C9F4FF', b: '#8EA8FF', c: '#9B5CF0', band: '#FFFFFF' },
-  }[kind];
-  const zig = (y, dir) => {
-    let s = '';
-    for (let i = 0; i <= 12; i++) s += `L${20 + i * 18} ${y + (i % 2 ? dir * 10 : 0)}`;
-    return s;
-  };
-  const outline = `M20 30${zig(30, -1).slice(0)}L236 310${zig(310, 1).split('L').slice(1).reverse().map((q) => 'L' + q).join('')}Z`;
-  d.add(p(outline, { fill: '#000000', 'fill-opacity': 0.3, transform: 'translate(0 10)' }));
-  d.add(p(outline, { fill: P.ink, stroke: P.ink, 'stroke-width': 12, 'stroke-linejoin': 'round' }));
-  d.add(p(outline, { fill: d.lin([[0, looks.a], [0.5, looks.b], [1, looks.c]], 0, 0, 1, 1) }));
-  // Crimped seals.
-  d.add(p(rrectD(20, 30, 216, 26, 0), { fill: '#000000', 'fill-opacity': 0.14 }));
-  d.add(p(rrectD(20, 284, 216, 26, 0), { fill: '#000000', 'fill-opacity': 0.14 }));
-  for (let x = 30; x < 236; x += 12) d.add(p(`M${x} 34V52M${x} 288V306`, { stroke: '#FFFFFF', 'stroke-opacity': 0.3, 'stroke-width': 3 }));
-  // Shine streaks.
-  d.add(p(polyD([[40, 60], [90, 60], [40, 140]]), { fill: '#FFFFFF', 'fill-opacity': 0.35 }));
-  d.add(p(polyD([[236, 200], [236, 250], [196, 280], [170, 280]]), { fill: '#FFFFFF', 'fill-opacity': 0.2 }));
-  // Band across.
-  d.add(p(rrectD(20, 214, 216, 34, 0), { fill: looks.band, 'fill-opacity': 0.85 }));
-  d.add(p('M20 214H236M20 248H236', { stroke: P.ink, 'stroke-width': 4, 'stroke-opacity': 0.5 }));
-  // Emblem.
-  d.add(circle(128, 146, 62, { fill: P.ink }));
-  d.add(circle(128, 146, 56, { fill: d.lin([[0, '#2E3A6E'], [1, P.night0]]) }));
-  if (kind === 'silver') d.add(starShape(d, 128, 150, 44, '#DDE3EE'));
-  else if (kind === 'gold') d.add(starShape(d, 128, 150, 46, P.gold));
-  else {
-    const gem = [[128, 110], [166, 132], [128, 190], [90, 132]];
-    d.add(p(polyD(gem), { fill: P.ink, stroke: P.ink, 'stroke-width': 10, 'stroke-linejoin': 'round' }));
-    d.add(p(polyD([[90, 132], [128, 110], [128, 190]]), { fill: '#9FE9FF' }));
-    d.add(p(polyD([[166, 132], [128, 110], [128, 190]]), { fill: '#5AA8FF' }));
-    d.add(p(polyD([[90, 132], [166, 132], [128, 144]]), { fill: '#E3FAFF' }));
-    d.add(p(polyD([[110, 122], [122, 114], [116, 132]]), { fill: '#FFFFFF' }));
-  }
-  for (const [x, y, s] of [[64, 86, 10], [196, 100, 12], [184, 196, 8]]) d.add(p(polyD(starPts(x, y, s, s * 0.28, 4)), { fill: '#FFFFFF' }));
-  return d;
-}
+// ---- Avatars, guide, deck bonus badges, logo ----
 
 function avatar(name, ring) {
   const d = new Doc(256, 256);
@@ -624,9 +579,6 @@ export function uiPictures() {
     'UI/button_danger.svg': () => button(lighten(P.enemy, 0.2), darken(P.enemy, 0.25), lighten(P.enemy, 0.45)),
     'UI/button_disabled.svg': () => button('#A5ABB8', '#737A8A', '#C3C8D2'),
     'UI/bubble.svg': bubble,
-    'UI/pack_silver.svg': () => pack('silver'),
-    'UI/pack_gold.svg': () => pack('gold'),
-    'UI/pack_diamond.svg': () => pack('diamond'),
     'UI/guide.svg': guide,
     'UI/avatar_player.svg': () => avatar('person-with-crown', P.player),
     'UI/avatar_enemy.svg': () => avatar('ogre', P.enemy),
