@@ -502,6 +502,9 @@ void GameManager::GameOver(bool leftMatch) {
   // free tile, must not pay, rate or count the match a second time.
   if (gameOverCalled_) return;
   gameOverCalled_ = true;
+  // Without an ad the settlement happens right here: the match counter and every reward key land
+  // together or, after a crash, not at all.
+  PrefsStore::Transaction tx;
   Log::Info("GAME OVER");
   int matches = PrefsStore::GetInt("ads_matches", 1);
   Log::Info("Matches played: " + std::to_string(matches));
@@ -518,12 +521,15 @@ void GameManager::GameOver(bool leftMatch) {
     ads->ShowAd();
   }
   PrefsStore::SetInt("ads_matches", matches + 1);
+  tx.Commit();
 }
 
 void GameManager::InitGameOver(bool leftMatch) {
   if (settled_) return;
   settled_ = true;
   const MatchRecorder::Settlement before = MatchRecorder::BeforeSettling(*this);
+  // The first match's completion, gold, stars and skill difference are saved as one change.
+  PrefsStore::Transaction tx;
   if (tutorialActive) {
     PrefsStore::SetInt("tutorialCompleted", 1);
     PrefsStore::SetString("ownedCards", STARTING_COLLECTION);
@@ -554,6 +560,7 @@ void GameManager::InitGameOver(bool leftMatch) {
     PrefsStore::SetInt("stars", playerData->stars + S);
     playerData->AddStars(S);
   }
+  tx.Commit();
   MatchRecorder::MatchSettled(*this, before, won, leftMatch, S, D);
   if (onSettled) onSettled(*this, won, leftMatch);
 }

@@ -63,6 +63,7 @@ State& state() {
 struct OpenError {
   std::string reason;
   bool fileAtFault = false;
+  bool needsRecovery = false;  // left mid-write: only a connection that may write can repair it
 };
 
 bool blamesFile(int rc) {
@@ -81,7 +82,7 @@ bool blamesFile(int rc) {
 
 OpenError sqliteError(sqlite3* db, int rc, const std::string& during) {
   std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-  return {during + ": " + message, blamesFile(rc)};
+  return {during + ": " + message, blamesFile(rc), (rc & 0xff) == SQLITE_READONLY};
 }
 
 // Runs a statement that yields at most one row; text receives its first column.
@@ -161,6 +162,24 @@ std::optional<OpenError> inspect(const std::string& file, Found& found) {
   return std::nullopt;
 }
 
+// A store the game was killed in the middle of writing (its journal still beside it, or its log
+// never indexed) is repaired by the first connection that may write: SQLite rolls the unfinished
+// change back when that connection first reads.
+std::optional<OpenError> recover(const std::string& file) {
+  Database repair;
+  int rc = sqlite3_open_v2(file.c_str(), &repair.db, SQLITE_OPEN_READWRITE, nullptr);
+  std::optional<OpenError> error;
+  if (rc == SQLITE_OK) {
+    sqlite3_extended_result_codes(repair.db, 1);
+    sqlite3_busy_timeout(repair.db, BUSY_TIMEOUT_MS);
+    rc = queryFirst(repair.db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr);
+  }
+  if (rc != SQLITE_OK) error = sqliteError(repair.db, rc, "repairing an unfinished write");
+  if (error) error->needsRecovery = false;
+  repair.close();
+  return error;
+}
+
 // Opens one database (MEMORY_PATH or a file); on success conn holds it, on failure conn is closed.
 std::optional<OpenError> openDatabase(const std::string& file, Database& conn) {
   bool inMemory = file == MEMORY_PATH;
@@ -168,7 +187,14 @@ std::optional<OpenError> openDatabase(const std::string& file, Database& conn) {
   std::error_code ec;
   bool inspected = !inMemory && fs::exists(file, ec);
   if (inspected) {
-    if (auto error = inspect(file, found)) return error;
+    auto error = inspect(file, found);
+    if (error && error->needsRecovery) {
+      Log::Warning("The saved data " + file + " was left in the middle of a write (" + error->reason +
+                   "); repairing it");
+      error = recover(file);
+      if (!error) error = inspect(file, found);
+    }
+    if (error) return error;
   }
   int rc = sqlite3_open_v2(file.c_str(), &conn.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   sqlite3* db = conn.db;
@@ -246,11 +272,12 @@ std::string moveAside(const std::string& file, std::string& error) {
     error = ec.message();
     return {};
   }
-  for (const char* suffix : {"-wal", "-shm"}) {
+  for (const char* suffix : {"-wal", "-shm", "-journal"}) {
     std::string side = file + suffix;
     if (fs::exists(side, ec)) {
       fs::rename(side, target + suffix, ec);
-      // A stale -shm left in place would be rebuilt; a stale -wal would be replayed into the fresh store.
+      // A stale -shm left in place would be rebuilt; a stale -wal or -journal would be replayed
+      // into the fresh store.
       if (ec) fs::remove(side, ec);
     }
   }

@@ -13,17 +13,11 @@
 #include <sstream>
 #include <string>
 
+#include "support/GameProgram.h"
+
 namespace fs = std::filesystem;
 
 namespace {
-
-// The first match as a player sees it: which hand card glows and which tile is marked in each of
-// the player's eight turns.
-struct ScriptedTurn {
-  int slot;
-  int tile;
-};
-constexpr ScriptedTurn FIRST_MATCH[] = {{0, 0}, {2, 5}, {2, 3}, {2, 6}, {2, 7}, {0, 4}, {0, 6}, {2, 3}};
 
 std::string readAll(const fs::path& p) {
   std::ifstream in(p);
@@ -41,25 +35,6 @@ int runProgram(const std::string& args, std::string& output) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// Each turn waits for the pointer hand that shows the player's move, then drags like a finger.
-std::string firstMatchScript(const fs::path& prefs, const fs::path& shot) {
-  std::ostringstream s;
-  s << "# the scripted first match, dragged by hand\n";
-  for (const ScriptedTurn& t : FIRST_MATCH) {
-    s << "wait-for GUI/TutorialLayer/Hand 15\n";
-    s << "wait 0.3\n";
-    s << "drag GUI/BottomBar/Cards/Slot" << t.slot << " GUI/GameArea/Board/Tile" << t.tile << "\n";
-  }
-  s << "wait-for GUI/WinScreen/Panel/Button 20\n";
-  s << "wait 1.5\n";
-  s << "screenshot " << shot.string() << "\n";
-  s << "click GUI/WinScreen/Panel/Button\n";
-  s << "wait-for GUI/LoadingPopup 5\n";
-  s << "wait 3\n";
-  s << "dump-prefs " << prefs.string() << "\n";
-  return s.str();
-}
-
 TEST(EndToEnd, ANewPlayerDragsThroughTheFirstMatchAndTheMenuFindsTheStartingCollection) {
   fs::path dir = fs::path(NINEFOLD_BINARY_DIR) / "test-output" / "e2e-first-match";
   fs::remove_all(dir);
@@ -67,7 +42,7 @@ TEST(EndToEnd, ANewPlayerDragsThroughTheFirstMatchAndTheMenuFindsTheStartingColl
   fs::path script = dir / "first-match.script";
   fs::path prefs = dir / "prefs.json";
   fs::path shot = dir / "result.png";
-  std::ofstream(script) << firstMatchScript(prefs, shot);
+  std::ofstream(script) << test::FirstMatchScript(prefs, shot);
 
   std::string output;
   int code = runProgram("--headless --scene GamePlay --size 1080x2400 --seed 11 --data-dir " + (dir / "data").string() +

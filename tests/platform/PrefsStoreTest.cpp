@@ -288,6 +288,45 @@ TEST_F(PrefsStoreTest, DumpOfATextCutMidCharacterStillPrints) {
   EXPECT_NE(printed.find("\xEF\xBF\xBD"), std::string::npos) << printed;  // U+FFFD
 }
 
+// A new player's game killed at any write while its store is being made: the next start repairs
+// the store (rather than giving up on it for good) and saves.
+TEST_F(PrefsStoreTest, AStoreKilledWhileItIsBeingCreatedIsRepairedAtTheNextOpen) {
+  auto firstStart = [&](long killAt) {
+    pid_t child = fork();
+    if (child == 0) {
+      test::KillAtWrite(killAt);
+      bool opened = PrefsStore::Open(dir);
+      PrefsStore::SetInt("chosenLanguage", 2);
+      _exit(opened ? 10 + static_cast<int>(std::min(test::WritesSoFar(), 100L)) : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return status;
+  };
+  int status = firstStart(0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) > 10) << status;
+  int total = WEXITSTATUS(status) - 10;
+  for (long n = 1; n <= total; ++n) {
+    SCOPED_TRACE("killed before write " + std::to_string(n) + " of " + std::to_string(total));
+    PrefsStore::Close();
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    status = firstStart(n);
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    LogCapture log;
+    ASSERT_TRUE(PrefsStore::Open(dir));
+    EXPECT_EQ(PrefsStore::Path(), file());
+    EXPECT_EQ(log.count(LogLevel::Error), 0) << (log.lines().empty() ? "" : log.lines()[0].text);
+    EXPECT_TRUE(movedAside().empty());
+    int language = PrefsStore::GetInt("chosenLanguage", -1);
+    EXPECT_TRUE(language == -1 || language == 2) << language;
+    PrefsStore::SetInt("gold", 42);
+    PrefsStore::Close();
+    ASSERT_TRUE(PrefsStore::Open(dir));
+    EXPECT_EQ(PrefsStore::GetInt("gold"), 42);
+  }
+}
+
 // Keys that change together: one transaction.
 
 TEST_F(PrefsStoreTest, TransactionCommitKeepsEveryWriteAndLeavingWithoutItUndoesThem) {

@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 namespace test {
 namespace {
@@ -21,7 +20,8 @@ sqlite3_vfs* realVfs = nullptr;
 sqlite3_vfs killerVfs;
 long killAt = 0;  // 0: only count
 long writes = 0;
-std::string countFile;
+// Plain storage: the preloaded copy arms itself before any constructor of this file has run.
+char countFile[4096];
 
 struct KillerFile {
   sqlite3_file base;  // must come first: SQLite sees this
@@ -31,8 +31,8 @@ struct KillerFile {
 sqlite3_file* real(sqlite3_file* f) { return reinterpret_cast<KillerFile*>(f)->real; }
 
 void recordCount() {
-  if (countFile.empty()) return;
-  if (FILE* out = std::fopen(countFile.c_str(), "w")) {
+  if (!countFile[0]) return;
+  if (FILE* out = std::fopen(countFile, "w")) {
     std::fprintf(out, "%ld\n", writes);
     std::fclose(out);
   }
@@ -152,7 +152,7 @@ __attribute__((constructor)) void armFromEnvironment() {
   const char* at = std::getenv("NINEFOLD_KILL_AT_WRITE");
   const char* count = std::getenv("NINEFOLD_COUNT_WRITES");
   if (!at && !count) return;
-  if (count) countFile = count;
+  if (count) std::snprintf(countFile, sizeof countFile, "%s", count);
   KillAtWrite(at ? std::strtol(at, nullptr, 10) : 0);
 }
 

@@ -1,0 +1,71 @@
+// Runs the game binary in a child process (fork and exec, so a test can also see it killed).
+#include "support/GameProgram.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace test {
+
+bool GameRun::exited() const { return WIFEXITED(status); }
+int GameRun::exitCode() const { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
+int GameRun::signal() const { return WIFSIGNALED(status) ? WTERMSIG(status) : 0; }
+
+GameRun RunGame(const std::vector<std::string>& args, const std::vector<std::string>& env, unsigned limitSeconds) {
+  char pattern[] = "/tmp/ninefold-run-XXXXXX";
+  int out = mkstemp(pattern);
+  GameRun run;
+  if (out < 0) return run;
+  std::vector<std::string> argv{NINEFOLD_GAME_EXE};
+  argv.insert(argv.end(), args.begin(), args.end());
+  pid_t child = fork();
+  if (child == 0) {
+    dup2(out, 1);
+    dup2(out, 2);
+    for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
+    std::vector<char*> cargs;
+    for (std::string& a : argv) cargs.push_back(a.data());
+    cargs.push_back(nullptr);
+    alarm(limitSeconds);  // survives exec
+    execv(cargs[0], cargs.data());
+    _exit(127);
+  }
+  if (child > 0) waitpid(child, &run.status, 0);
+  close(out);
+  std::ifstream in(pattern, std::ios::binary);
+  run.output.assign(std::istreambuf_iterator<char>(in), {});
+  fs::remove(pattern);
+  return run;
+}
+
+std::string FirstMatchScript(const fs::path& prefs, const fs::path& shot) {
+  // Which hand card glows and which tile is marked in each of the player's eight turns.
+  struct Turn {
+    int slot;
+    int tile;
+  };
+  constexpr Turn TURNS[] = {{0, 0}, {2, 5}, {2, 3}, {2, 6}, {2, 7}, {0, 4}, {0, 6}, {2, 3}};
+  std::ostringstream s;
+  s << "# the scripted first match, dragged by hand\n";
+  for (const Turn& t : TURNS) {
+    s << "wait-for GUI/TutorialLayer/Hand 15\n";
+    s << "wait 0.3\n";
+    s << "drag GUI/BottomBar/Cards/Slot" << t.slot << " GUI/GameArea/Board/Tile" << t.tile << "\n";
+  }
+  s << "wait-for GUI/WinScreen/Panel/Button 20\n";
+  s << "wait 1.5\n";
+  if (!shot.empty()) s << "screenshot " << shot.string() << "\n";
+  s << "click GUI/WinScreen/Panel/Button\n";
+  s << "wait-for GUI/LoadingPopup 5\n";
+  s << "wait 3\n";
+  s << "dump-prefs " << prefs.string() << "\n";
+  return s.str();
+}
+
+}  // namespace test
