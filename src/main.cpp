@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <string>
 
@@ -145,19 +146,52 @@ int parse(int argc, char** argv, Options& o) {
   return -1;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  Options opt;
-  if (int rc = parse(argc, argv, opt); rc >= 0) return rc;
-
+// What a run sets up outside the engine - the temporary save of a simulation, the store, the log -
+// taken down on every way out of main, early errors and stop signals included.
+struct RunFolder {
   std::string tempDir;
+  ~RunFolder() {
+    eng::PrefsStore::Close();
+    eng::Log::CloseFile();
+    std::error_code ec;
+    if (!tempDir.empty()) std::filesystem::remove_all(tempDir, ec);
+  }
+};
+
+// The same for what lives with the engine: the match record (written while the match scene is
+// still there, so a placement cut short by the end of the run is written with the board as it
+// stands) and the audio.
+struct EngineServices {
+  bool audio = false;
+  ~EngineServices() {
+    MatchRecorder::Close();
+    if (!audio) return;
+    eng::Audio::Shutdown();
+    eng::AudioPlayer::SetTimeSource(nullptr);
+  }
+};
+
+// A fresh folder in the system's temporary directory, or empty.
+std::string makeTempDir(const char* prefix) {
+  std::error_code ec;
+  std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+  if (ec) base = "/tmp";
+  std::string pattern = (base / (std::string(prefix) + "XXXXXX")).string();
+  return mkdtemp(pattern.data()) ? pattern : std::string();
+}
+
+// Stopped by SIGINT or SIGTERM: the shell's convention of 128 + the signal.
+int stoppedCode(int code) {
+  int signal = eng::Application::stopSignal();
+  if (!signal) return code;
+  eng::Log::Info("stopped by signal " + std::to_string(signal));
+  return 128 + signal;
+}
+
+int run(Options& opt, RunFolder& folder) {
   if (opt.simulate) {
     opt.headless = true;
-    if (opt.dataDir.empty()) {
-      char pattern[] = "/tmp/ninefold-sim-XXXXXX";
-      if (char* d = mkdtemp(pattern)) tempDir = opt.dataDir = d;
-    }
+    if (opt.dataDir.empty()) folder.tempDir = opt.dataDir = makeTempDir("ninefold-sim-");
     eng::Log::SetMinimumEchoLevel(eng::LogLevel::Error);
   }
   if (opt.headless) {
@@ -194,78 +228,80 @@ int main(int argc, char** argv) {
   cfg.width = opt.width ? opt.width : (opt.headless ? 1080 : 540);
   cfg.height = opt.height ? opt.height : (opt.headless ? 2400 : 1200);
   cfg.targetFrameRate = opt.fps;
-  int exitCode = 0;
-  {
-    eng::Engine engine(cfg);
-    if (!engine.ok()) {
-      std::fprintf(stderr, "ninefold: the engine could not start (see the log)\n");
-      return 1;
-    }
-    eng::Audio::Init(opt.headless ? eng::Audio::Output::Silent : eng::Audio::Output::Device);
-    // Sounds are timed on the game clock, so a silent headless run keeps the same state.
-    eng::AudioPlayer::SetTimeSource([] { return eng::Time::time(); });
-    // Notifications that came due while the game was closed show as soon as it runs.
-    if (!opt.simulate) eng::NotificationScheduler::Install();
-    if (!eng::SceneManager::LoadSceneNow(opt.scene)) {
-      std::fprintf(stderr, "ninefold: scene %s could not be loaded (see the log)\n", opt.scene.c_str());
-      eng::Audio::Shutdown();
-      return 1;
-    }
-
-    if (opt.simulate) {
-      MatchSimulator::Options so;
-      so.matches = opt.simulate;
-      so.playerFaction = opt.playerFaction;
-      so.seed = seed;
-      MatchSimulator::Result r = MatchSimulator::Run(engine, so);
-      std::printf("%s\n", MatchSimulator::ToJson(r, so).c_str());
-      std::fflush(stdout);
-      MatchRecorder::Close();
-      eng::Audio::Shutdown();
-      eng::AudioPlayer::SetTimeSource(nullptr);
-      eng::PrefsStore::Close();
-      eng::Log::CloseFile();
-      if (!tempDir.empty()) std::filesystem::remove_all(tempDir);
-      return r.errors == 0 && r.timeouts == 0 ? 0 : 1;
-    }
-
-    eng::ScriptDriver driver;
-    bool scripted = !opt.script.empty();
-    if (scripted && !driver.load(opt.script)) {
-      std::fprintf(stderr, "ninefold: %s\n", driver.failure().c_str());
-      eng::Audio::Shutdown();
-      return 1;
-    }
-    bool limited = opt.frames >= 0 || opt.seconds >= 0;
-    if (opt.headless && !scripted && !limited) opt.seconds = 3;  // a headless run always ends
-    long frame = 0;
-    auto done = [&] {
-      if (engine.quitRequested()) return true;
-      if (scripted && (driver.failed() || (driver.finished() && !limited))) return true;
-      if (opt.frames >= 0 && frame >= opt.frames) return true;
-      if (opt.seconds >= 0 && eng::Time::time() + 1e-9 >= opt.seconds) return true;
-      return false;
-    };
-    while (!done()) {
-      if (scripted) driver.beforeFrame(engine);
-      if (scripted && driver.failed()) break;
-      // Headless runs draw only the frame that is photographed.
-      engine.Frame(!opt.headless);
-      ++frame;
-      if (scripted && driver.finished() && !limited && !driver.failed()) break;
-    }
-    if (scripted && driver.failed()) {
-      std::fprintf(stderr, "ninefold: %s\n", driver.failure().c_str());
-      exitCode = 1;
-    }
-    if (!opt.screenshot.empty() && !engine.screenshot(opt.screenshot)) exitCode = 1;
-    // While the match scene is still there, so a placement cut short by the end of the run is
-    // written with the board as it stands.
-    MatchRecorder::Close();
-    eng::Audio::Shutdown();
-    eng::AudioPlayer::SetTimeSource(nullptr);
+  eng::Engine engine(cfg);
+  EngineServices services;
+  if (!engine.ok()) {
+    std::fprintf(stderr, "ninefold: the engine could not start (see the log)\n");
+    return 1;
   }
-  eng::PrefsStore::Close();
-  eng::Log::CloseFile();
-  return exitCode;
+  eng::Audio::Init(opt.headless ? eng::Audio::Output::Silent : eng::Audio::Output::Device);
+  services.audio = true;
+  // Sounds are timed on the game clock, so a silent headless run keeps the same state.
+  eng::AudioPlayer::SetTimeSource([] { return eng::Time::time(); });
+  // Notifications that came due while the game was closed show as soon as it runs.
+  if (!opt.simulate) eng::NotificationScheduler::Install();
+  if (!eng::SceneManager::LoadSceneNow(opt.scene)) {
+    std::fprintf(stderr, "ninefold: scene %s could not be loaded (see the log)\n", opt.scene.c_str());
+    return 1;
+  }
+
+  if (opt.simulate) {
+    MatchSimulator::Options so;
+    so.matches = opt.simulate;
+    so.playerFaction = opt.playerFaction;
+    so.seed = seed;
+    MatchSimulator::Result r = MatchSimulator::Run(engine, so);
+    std::printf("%s\n", MatchSimulator::ToJson(r, so).c_str());
+    std::fflush(stdout);
+    return stoppedCode(r.errors == 0 && r.timeouts == 0 ? 0 : 1);
+  }
+
+  eng::ScriptDriver driver;
+  bool scripted = !opt.script.empty();
+  if (scripted && !driver.load(opt.script)) {
+    std::fprintf(stderr, "ninefold: %s\n", driver.failure().c_str());
+    return 1;
+  }
+  bool limited = opt.frames >= 0 || opt.seconds >= 0;
+  if (opt.headless && !scripted && !limited) opt.seconds = 3;  // a headless run always ends
+  long frame = 0;
+  auto done = [&] {
+    if (engine.quitRequested()) return true;
+    if (scripted && (driver.failed() || (driver.finished() && !limited))) return true;
+    if (opt.frames >= 0 && frame >= opt.frames) return true;
+    if (opt.seconds >= 0 && eng::Time::time() + 1e-9 >= opt.seconds) return true;
+    return false;
+  };
+  while (!done()) {
+    if (scripted) driver.beforeFrame(engine);
+    if (scripted && driver.failed()) break;
+    // Headless runs draw only the frame that is photographed.
+    engine.Frame(!opt.headless);
+    ++frame;
+    if (scripted && driver.finished() && !limited && !driver.failed()) break;
+  }
+  int exitCode = 0;
+  if (scripted && driver.failed()) {
+    std::fprintf(stderr, "ninefold: %s\n", driver.failure().c_str());
+    exitCode = 1;
+  }
+  if (!opt.screenshot.empty() && !engine.screenshot(opt.screenshot)) exitCode = 1;
+  return stoppedCode(exitCode);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options opt;
+  if (int rc = parse(argc, argv, opt); rc >= 0) return rc;
+  eng::Application::InstallStopSignals();
+  RunFolder folder;
+  try {
+    return run(opt, folder);
+  } catch (const std::exception& e) {
+    // Unwound to here, so the save and the log are still closed properly.
+    eng::Log::Error(std::string("the game stopped on an unexpected error: ") + e.what());
+    std::fprintf(stderr, "ninefold: unexpected error: %s\n", e.what());
+    return 1;
+  }
 }

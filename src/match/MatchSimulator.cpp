@@ -79,7 +79,7 @@ MatchSimulator::Result MatchSimulator::Run(Engine& engine, const Options& opt) {
     placements += gm.turn;
   };
   ComputerPlayer player;
-  for (int m = 0; m < opt.matches; ++m) {
+  for (int m = 0; m < opt.matches && !engine.quitRequested(); ++m) {
     PrefsStore::SetInt("tutorialCompleted", 1);
     if (opt.playerFaction >= 1 && opt.playerFaction <= 6) {
       PrefsStore::SetString("ownedCards", FactionDeck(opt.playerFaction));
@@ -93,7 +93,7 @@ MatchSimulator::Result MatchSimulator::Run(Engine& engine, const Options& opt) {
     }
     double start = Time::time();
     bool adPressed = false;
-    while (!settled && Time::time() - start < opt.matchTimeLimit) {
+    while (!settled && Time::time() - start < opt.matchTimeLimit && !engine.quitRequested()) {
       engine.setTargetFrameRate(opt.framesPerSecond);
       GameManager* gm = findManager();
       if (gm && !closeInterstitial(adPressed) && gm->GameOn && gm->playerOnTurn == PlayerIndex::PLAYER &&
@@ -113,6 +113,7 @@ MatchSimulator::Result MatchSimulator::Run(Engine& engine, const Options& opt) {
       }
       engine.Frame(false);
     }
+    if (!settled && engine.quitRequested()) break;  // stopped from outside: not a match that hung
     if (!settled) {
       ++r.timeouts;
       GameManager* gm = findManager();

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <csignal>
 #include <cstdlib>
 
 #include "platform/Engine.h"
@@ -37,5 +38,31 @@ std::string Application::platform() {
 void Application::Quit() {
   if (Engine* e = Engine::Instance()) e->Quit();
 }
+
+namespace {
+volatile std::sig_atomic_t stopSignal_ = 0;
+volatile std::sig_atomic_t stopRequests_ = 0;
+
+void onStopSignal(int signal) {
+  stopSignal_ = signal;
+  stopRequests_ = stopRequests_ + 1;
+  if (stopRequests_ >= 3) {
+    // Asked three times: the clean stop is stuck somewhere; leave the way the signal would.
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+  }
+}
+}  // namespace
+
+void Application::InstallStopSignals() {
+  // SDL would turn the signals into a window-close event that only a polling loop sees.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  struct sigaction action {};
+  action.sa_handler = onStopSignal;
+  sigemptyset(&action.sa_mask);
+  for (int signal : {SIGINT, SIGTERM}) sigaction(signal, &action, nullptr);
+}
+
+int Application::stopSignal() { return stopSignal_; }
 
 }  // namespace eng

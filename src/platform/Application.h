@@ -21,6 +21,12 @@ class Application {
   static void setHeadless(bool h) { headless_ = h; }
   static void Quit();
 
+  // SIGINT and SIGTERM ask the running engine to quit at the end of its frame, so that every run
+  // mode closes its save, its log and its temporary files; a third one ends the program at once.
+  static void InstallStopSignals();
+  // The signal that asked to stop (SIGINT, SIGTERM), or 0.
+  static int stopSignal();
+
  private:
   static inline bool dev_ = false;
   static inline bool headless_ = false;

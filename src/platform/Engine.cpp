@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "platform/Application.h"
 #include "platform/Component.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/EventSystem.h"
@@ -162,6 +163,7 @@ void Engine::setFocus(bool focused) {
 }
 
 void Engine::pollEvents() {
+  if (Application::stopSignal()) quit_ = true;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {

@@ -1,6 +1,8 @@
 // The script driver: parsing and running steps between frames.
 #include "platform/ScriptDriver.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -28,14 +30,45 @@ bool ScriptDriver::load(const std::string& file) {
   return loadText(ss.str(), file);
 }
 
+namespace {
+
+// What each command takes: how many words at least, and which of them are numbers of seconds.
+struct CommandShape {
+  const char* name;
+  size_t minArgs;
+  int secondsArg;  // -1: none
+};
+constexpr CommandShape COMMANDS[] = {
+    {"wait", 1, 0},          {"wait-for", 1, 1},       {"click", 1, -1},         {"press", 1, -1},
+    {"release", 1, -1},      {"move", 1, -1},          {"drag", 2, -1},          {"key", 1, -1},
+    {"screenshot", 1, -1},   {"expect-text", 1, -1},   {"expect-exists", 1, -1}, {"expect-missing", 1, -1},
+    {"dump-prefs", 1, -1},   {"log", 0, -1},           {"quit", 0, -1},
+};
+// Longer than any run needs; what is beyond it is a typing mistake.
+constexpr double MAX_SECONDS = 1e7;
+
+bool parseSeconds(const std::string& word, double& out) {
+  char* end = nullptr;
+  out = std::strtod(word.c_str(), &end);
+  return !word.empty() && end == word.c_str() + word.size() && std::isfinite(out) && out >= 0 && out <= MAX_SECONDS;
+}
+
+}  // namespace
+
 bool ScriptDriver::loadText(const std::string& text, const std::string& name) {
   name_ = name;
+  steps_.clear();
+  next_ = 0;
+  failed_ = finished_ = false;
   std::istringstream in(text);
   std::string line;
   int n = 0;
-  static const char* known[] = {"wait", "click", "drag", "key", "screenshot", "expect-text", "dump-prefs",
-                                "wait-for", "expect-exists", "expect-missing", "press", "release", "move",
-                                "log", "quit"};
+  auto reject = [&](const std::string& why) {
+    failed_ = finished_ = true;
+    failure_ = name + " line " + std::to_string(n) + ": " + why;
+    steps_.clear();
+    return false;
+  };
   while (std::getline(in, line)) {
     ++n;
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -48,18 +81,25 @@ bool ScriptDriver::loadText(const std::string& text, const std::string& name) {
     words >> s.command;
     size_t after = line.find_first_of(" \t");
     if (after != std::string::npos) {
-      s.rest = line.substr(line.find_first_not_of(" \t", after) == std::string::npos
-                               ? line.size()
-                               : line.find_first_not_of(" \t", after));
+      size_t restStart = line.find_first_not_of(" \t", after);
+      s.rest = line.substr(restStart == std::string::npos ? line.size() : restStart);
     }
     std::string w;
     while (words >> w) s.args.push_back(w);
-    bool ok = false;
-    for (const char* k : known) ok = ok || s.command == k;
-    if (!ok) {
-      failed_ = finished_ = true;
-      failure_ = name + " line " + std::to_string(n) + ": unknown command \"" + s.command + "\"";
-      return false;
+    const CommandShape* shape = nullptr;
+    for (const CommandShape& c : COMMANDS)
+      if (s.command == c.name) shape = &c;
+    if (!shape) return reject("unknown command \"" + s.command + "\"");
+    if (s.args.size() < shape->minArgs)
+      return reject(s.command + " needs " + std::to_string(shape->minArgs) + " argument" +
+                    (shape->minArgs > 1 ? "s" : ""));
+    if (shape->secondsArg >= 0 && s.args.size() > static_cast<size_t>(shape->secondsArg)) {
+      const std::string& word = s.args[shape->secondsArg];
+      if (!parseSeconds(word, s.seconds))
+        return reject(s.command + ": \"" + word + "\" is not a number of seconds (0 to " +
+                      std::to_string(static_cast<long>(MAX_SECONDS)) + ")");
+    } else if (s.command == "wait-for") {
+      s.seconds = DEFAULT_WAIT_FOR_SECONDS;
     }
     steps_.push_back(std::move(s));
   }
@@ -105,7 +145,7 @@ void ScriptDriver::beforeFrame(Engine& engine) {
     GameObject* o = find(waitForPath_);
     if (!o || !o->activeInHierarchy()) {
       if (Time::time() > waitForLimit_) {
-        Step s{waitForLine_, "wait-for", {}, waitForPath_};
+        Step s{waitForLine_, "wait-for", {}, waitForPath_, 0};
         waitForPath_.clear();
         fail(s, "the object did not appear in time");
       }
@@ -134,13 +174,13 @@ bool ScriptDriver::runStep(Engine& engine, const Step& s) {
   const std::string& c = s.command;
   if (c == "wait") {
     if (!need(1)) return false;
-    waitUntil_ = Time::time() + std::stod(s.args[0]);
+    waitUntil_ = Time::time() + s.seconds;
     return false;
   }
   if (c == "wait-for") {
     if (!need(1)) return false;
     waitForPath_ = s.args[0];
-    waitForLimit_ = Time::time() + (s.args.size() > 1 ? std::stod(s.args[1]) : 30.0);
+    waitForLimit_ = Time::time() + s.seconds;
     waitForLine_ = s.line;
     return false;
   }

@@ -16,7 +16,10 @@ class ScriptDriver {
   // Frames a drag takes from press to release, and frames between press and release of a click.
   static constexpr int DRAG_FRAMES = 12;
   static constexpr int CLICK_HOLD_FRAMES = 2;
+  static constexpr double DEFAULT_WAIT_FOR_SECONDS = 30;
 
+  // Every line is checked here: an unknown command, a missing argument or a bad number fails the
+  // load with the line's number, before anything has run.
   bool load(const std::string& file);
   bool loadText(const std::string& text, const std::string& name = "script");
   // Runs the steps that are due before the next frame; call once before every frame.
@@ -36,6 +39,7 @@ class ScriptDriver {
     std::string command;
     std::vector<std::string> args;
     std::string rest;  // everything after the command (texts with blanks)
+    double seconds = 0;  // wait: how long; wait-for: the limit
   };
   bool runStep(Engine& engine, const Step& step);
   void fail(const Step& step, const std::string& why);

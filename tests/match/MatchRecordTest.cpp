@@ -534,7 +534,9 @@ TEST(MatchRecord, AKilledRunLeavesEveryWrittenLineWhole) {
   fs::path dir = scratch("match-record-killed");
   fs::path record = dir / "killed.jsonl";
   // Long enough to be still running when it is killed.
-  std::string cmd = "(" + std::string(NINEFOLD_GAME_EXE) + " --simulate 500 --seed 5 --record " + record.string() +
+  // Its own save folder: a killed run cannot remove a temporary one.
+  std::string cmd = "(" + std::string(NINEFOLD_GAME_EXE) + " --simulate 500 --seed 5 --data-dir " +
+                    (dir / "data").string() + " --record " + record.string() +
                     " > /dev/null 2>&1 & pid=$!; sleep 1.5; kill -KILL $pid; wait $pid) 2>/dev/null";
   std::system(cmd.c_str());
   std::ifstream in(record);

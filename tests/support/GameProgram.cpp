@@ -17,11 +17,13 @@ bool GameRun::exited() const { return WIFEXITED(status); }
 int GameRun::exitCode() const { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
 int GameRun::signal() const { return WIFSIGNALED(status) ? WTERMSIG(status) : 0; }
 
-GameRun RunGame(const std::vector<std::string>& args, const std::vector<std::string>& env, unsigned limitSeconds) {
+StartedGame StartGame(const std::vector<std::string>& args, const std::vector<std::string>& env,
+                      unsigned limitSeconds) {
   char pattern[] = "/tmp/ninefold-run-XXXXXX";
   int out = mkstemp(pattern);
-  GameRun run;
-  if (out < 0) return run;
+  StartedGame game;
+  if (out < 0) return game;
+  game.outputFile = pattern;
   std::vector<std::string> argv{NINEFOLD_GAME_EXE};
   argv.insert(argv.end(), args.begin(), args.end());
   pid_t child = fork();
@@ -36,12 +38,25 @@ GameRun RunGame(const std::vector<std::string>& args, const std::vector<std::str
     execv(cargs[0], cargs.data());
     _exit(127);
   }
-  if (child > 0) waitpid(child, &run.status, 0);
   close(out);
-  std::ifstream in(pattern, std::ios::binary);
+  game.pid = child;
+  return game;
+}
+
+GameRun WaitForGame(StartedGame& game) {
+  GameRun run;
+  if (game.pid > 0) waitpid(game.pid, &run.status, 0);
+  game.pid = -1;
+  std::ifstream in(game.outputFile, std::ios::binary);
   run.output.assign(std::istreambuf_iterator<char>(in), {});
-  fs::remove(pattern);
+  std::error_code ec;
+  if (!game.outputFile.empty()) fs::remove(game.outputFile, ec);
   return run;
+}
+
+GameRun RunGame(const std::vector<std::string>& args, const std::vector<std::string>& env, unsigned limitSeconds) {
+  StartedGame game = StartGame(args, env, limitSeconds);
+  return WaitForGame(game);
 }
 
 std::string FirstMatchScript(const fs::path& prefs, const fs::path& shot) {

@@ -14,6 +14,15 @@ struct GameRun {
   int signal() const;    // 0 unless a signal ended it
 };
 
+// A game started in the background, to be signalled or waited for.
+struct StartedGame {
+  int pid = -1;
+  std::string outputFile;
+};
+StartedGame StartGame(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
+                      unsigned limitSeconds = 120);
+GameRun WaitForGame(StartedGame& game);
+
 // Runs the game with the arguments and the extra "NAME=value" environment entries; a run that
 // takes longer than the limit is stopped with SIGALRM.
 GameRun RunGame(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
