@@ -92,25 +92,37 @@ PlayerData::PlayerData(bool initOwnedCards) {
   for (size_t i = 0; i < ownedCards.size() && i < DECK_SIZE; ++i) activeDeckCards.push_back(ownedCards[i]);
 }
 
-void PlayerData::initOwnedCard(const std::string& cardsString, bool initInventoryCards) {
-  if (cardsString == "none") return;
-  int counter = 0;
+std::vector<std::string> PlayerData::OwnedEntries(const std::string& cardsString, bool initInventoryCards) {
+  std::vector<std::string> out;
+  if (cardsString == "none") return out;
   for (const std::string& entry : split(cardsString, SEPARATOR)) {
-    if (!initInventoryCards && counter == DECK_SIZE) break;
+    const bool deckPlace = out.size() < static_cast<size_t>(DECK_SIZE);
+    if (!initInventoryCards && !deckPlace) break;
     if (entry.empty()) break;
     // Saved data the game did not write in this form is skipped rather than trusted.
     std::string id = entry.substr(0, entry.size() - 1);
     char digit = entry.back();
     bool knownId = id == Card::EMPTY_ID || CardLoader::FindDefinition(id) != nullptr;
     if (entry.size() != 5 || digit < '0' || digit > '3' || !knownId) {
-      Log::Warning("owned card \"" + entry + "\" is not a card the game knows; it is skipped");
+      if (deckPlace) {
+        Log::Warning("owned card \"" + entry + "\" is not a card the game knows; its deck place stays empty");
+        out.push_back(EMPTY_DECK_ENTRY);
+      } else {
+        Log::Warning("owned card \"" + entry + "\" is not a card the game knows; it is skipped");
+      }
       continue;
     }
+    out.push_back(entry);
+  }
+  return out;
+}
+
+void PlayerData::initOwnedCard(const std::string& cardsString, bool initInventoryCards) {
+  for (const std::string& entry : OwnedEntries(cardsString, initInventoryCards)) {
     Card* card = CardLoader::GetEmptyCard();
     if (!card) break;
-    card->Init(id, true, static_cast<Rarity>(digit - '0'));
+    card->Init(entry.substr(0, entry.size() - 1), true, static_cast<Rarity>(entry.back() - '0'));
     ownedCards.push_back(card->ref<Card>());
-    ++counter;
   }
 }
 
@@ -127,11 +139,14 @@ void PlayerData::AddStars(int s) {
 void PlayerData::AddOwnedCard(Card* card) {
   if (!card || card->GetId() == Card::EMPTY_ID) return;
   ownedCards.push_back(card->ref<Card>());
-  // Appending to a list that was never stored would start it with an empty entry and lose the
-  // whole collection at the next load; start from the list this profile was loaded with instead.
+  // The list is rebuilt from the entries a profile loads from it, so it never holds an empty entry
+  // (a stored list ending in "," would otherwise hide the new card at the next load) and entries
+  // the game cannot read are dropped. With no list stored, the profile started from the default.
   std::string stored = PrefsStore::HasKey("ownedCards") ? PrefsStore::GetString("ownedCards", "")
                                                         : std::string(DEFAULT_OWNED_CARDS);
-  PrefsStore::SetString("ownedCards", stored + SEPARATOR + Entry(*card));
+  std::string list;
+  for (const std::string& entry : OwnedEntries(stored)) list += entry + SEPARATOR;
+  PrefsStore::SetString("ownedCards", list + Entry(*card));
 }
 
 void PlayerData::ChangeName(const std::string& n) {

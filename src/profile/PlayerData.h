@@ -50,6 +50,12 @@ class PlayerData {
   static std::optional<std::time_t> ParseTime(const std::string& text);
   // One owned-card entry: the id followed by the rarity digit.
   static std::string Entry(const Card& card);
+  static constexpr const char* EMPTY_DECK_ENTRY = "00000";
+  // The entries of an owned-card list that a profile loads, in order: reading stops at the first
+  // empty entry, an entry that names no known card or rarity is left out with a warning, and in
+  // the deck part such an entry becomes an empty deck place ("00000") so that no collection card
+  // moves into the deck. With initInventoryCards false only the deck entries are read.
+  static std::vector<std::string> OwnedEntries(const std::string& cardsString, bool initInventoryCards = true);
 
  private:
   void initOwnedCard(const std::string& cardsString, bool initInventoryCards);

@@ -60,12 +60,27 @@ TEST_F(PlayerDataTest, TheOwnedCardListLoadsEmptyDeckPlacesAndStopsAtAnEmptyEntr
   EXPECT_EQ(p.ownedCards[1]->GetLevel(), Rarity::EPIC);
 }
 
-TEST_F(PlayerDataTest, EntriesTheGameNeverWritesAreSkippedWithAWarning) {
+TEST_F(PlayerDataTest, EntriesTheGameNeverWritesAreSkippedWithAWarningAndLeaveTheirDeckPlaceEmpty) {
   LogCapture log;
-  PrefsStore::SetString("ownedCards", "06100,09990,06107,0610,01110");
+  // An unknown card, a rarity beyond LEGENDARY and a short entry in the deck; two more among the
+  // spare cards.
+  std::string list = "06100,09990,06107,0610";
+  for (int i = 4; i < 12; ++i) list += ",01110";
+  list += ",06040,0604x,99999,06120";
+  PrefsStore::SetString("ownedCards", list);
   PlayerData p(true);
-  EXPECT_EQ(entries(p), (std::vector<std::string>{"06100", "01110"}));
-  EXPECT_EQ(log.count(LogLevel::Warning), 3);
+  std::vector<std::string> expected{"06100", "00000", "00000", "00000"};
+  for (int i = 4; i < 12; ++i) expected.push_back("01110");
+  expected.insert(expected.end(), {"06040", "06120"});
+  EXPECT_EQ(entries(p), expected) << "no spare card moves up into the deck";
+  EXPECT_EQ(p.activeDeckCards[1]->GetId(), Card::EMPTY_ID);
+  int warned = 0;
+  for (auto& l : log.lines()) warned += l.text.find("is not a card the game knows") != std::string::npos;
+  EXPECT_EQ(warned, 5);
+  // A match reads the same deck.
+  PlayerData match(false);
+  EXPECT_EQ(match.ownedCards.size(), 12u);
+  EXPECT_EQ(match.ownedCards[2]->GetId(), Card::EMPTY_ID);
 }
 
 TEST_F(PlayerDataTest, ChangesAreSavedAtOnce) {
@@ -93,6 +108,37 @@ TEST_F(PlayerDataTest, AddingACardAppendsItsEntryAndTheEmptyCardChangesNothing) 
   p.AddOwnedCard(empty);
   EXPECT_EQ(PrefsStore::GetString("ownedCards", ""), "06100,01110,04121");
   EXPECT_EQ(p.ownedCards.size(), 3u);
+}
+
+TEST_F(PlayerDataTest, AnAddedCardIsNeverLostBehindAnEmptyEntry) {
+  std::string deckOnly;
+  for (int i = 0; i < 12; ++i) deckOnly += "06100,";  // the collection's save with no spare cards
+  struct Case {
+    const char* name;
+    std::string stored;
+    std::vector<std::string> expected;  // what the next load holds
+  } cases[] = {
+      {"deck only, trailing comma", deckOnly, {}},
+      {"empty list", "", {"04120"}},
+      {"unreadable entries dropped", "06100,0000x,99999,06100", {"06100", "00000", "00000", "06100", "04120"}},
+  };
+  for (auto& c : cases) {
+    PrefsStore::SetString("ownedCards", c.stored);
+    PlayerData p(true);
+    Card* card = CardLoader::GetEmptyCard();
+    card->Init("0412", true, Rarity::COMMON);
+    p.AddOwnedCard(card);
+    const std::string saved = PrefsStore::GetString("ownedCards", "");
+    EXPECT_EQ(saved.find(",,"), std::string::npos) << c.name << ": " << saved;
+    EXPECT_NE(saved.front(), ',') << c.name;
+    PlayerData again(true);
+    std::vector<std::string> expected = c.expected;
+    if (expected.empty()) {
+      expected.assign(12, "06100");
+      expected.push_back("04120");
+    }
+    EXPECT_EQ(entries(again), expected) << c.name << ": " << saved;
+  }
 }
 
 TEST_F(PlayerDataTest, AddingACardBeforeAnyListIsStoredKeepsTheStartingCollection) {
