@@ -7,7 +7,7 @@ build="${1:-$here/build}"
 
 packages=(build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  nlohmann-json3-dev libsqlite3-dev libtweeny-dev
+  nlohmann-json3-dev libsqlite3-dev libtweeny-dev libnotify-dev dbus-daemon
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth imagemagick)
 

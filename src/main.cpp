@@ -14,6 +14,7 @@
 #include "platform/AudioPlayer.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/DesktopNotifier.h"
 #include "platform/NotificationScheduler.h"
 #include "platform/PrefsStore.h"
 #include "platform/Random.h"
@@ -165,6 +166,7 @@ struct EngineServices {
   bool audio = false;
   ~EngineServices() {
     MatchRecorder::Close();
+    eng::NotificationScheduler::SetSystemNotifier(nullptr);
     if (!audio) return;
     eng::Audio::Shutdown();
     eng::AudioPlayer::SetTimeSource(nullptr);
@@ -240,6 +242,8 @@ int run(Options& opt, RunFolder& folder) {
   eng::AudioPlayer::SetTimeSource([] { return eng::Time::time(); });
   // Notifications that came due while the game was closed show as soon as it runs.
   if (!opt.simulate) eng::NotificationScheduler::Install();
+  // A player's desktop also lists them (headless runs keep to the in-game banner).
+  if (!opt.headless) eng::NotificationScheduler::SetSystemNotifier(std::make_shared<eng::DesktopNotifier>(cfg.title));
   if (!eng::SceneManager::LoadSceneNow(opt.scene)) {
     std::fprintf(stderr, "ninefold: scene %s could not be loaded (see the log)\n", opt.scene.c_str());
     return 1;

@@ -10,6 +10,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/NotificationToast.h"
+#include "platform/SystemNotifier.h"
 #include "platform/PrefsStore.h"
 
 namespace eng {
@@ -236,6 +237,8 @@ bool NotificationScheduler::Cancel(int id) {
   Book& b = book();
   ScheduledNotification* n = find(b, id);
   if (!n || n->status == NotificationStatus::Canceled) return n != nullptr;
+  if (n->status == NotificationStatus::Delivered)
+    if (SystemNotifier* system = GetSystemNotifier()) system->Withdraw(id);
   n->status = NotificationStatus::Canceled;
   save();
   return true;
@@ -245,14 +248,29 @@ namespace {
 void cancelWhere(NotificationStatus which) {
   Book& b = book();
   bool changed = false;
+  SystemNotifier* system = which == NotificationStatus::Delivered ? NotificationScheduler::GetSystemNotifier() : nullptr;
   for (auto& n : b.notifications)
     if (n.status == which) {
+      if (system) system->Withdraw(n.id);
       n.status = NotificationStatus::Canceled;
       changed = true;
     }
   if (changed) save();
 }
 }  // namespace
+
+namespace {
+std::shared_ptr<SystemNotifier>& systemNotifier() {
+  static std::shared_ptr<SystemNotifier> notifier;
+  return notifier;
+}
+}  // namespace
+
+void NotificationScheduler::SetSystemNotifier(std::shared_ptr<SystemNotifier> notifier) {
+  systemNotifier() = std::move(notifier);
+}
+
+SystemNotifier* NotificationScheduler::GetSystemNotifier() { return systemNotifier().get(); }
 
 void NotificationScheduler::CancelAll() {
   cancelWhere(NotificationStatus::Scheduled);

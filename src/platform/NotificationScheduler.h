@@ -4,11 +4,14 @@
 #pragma once
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace eng {
+
+class SystemNotifier;
 
 enum class NotificationStatus { Unknown, Scheduled, Delivered, Canceled };
 const char* StatusName(NotificationStatus status);
@@ -76,6 +79,11 @@ class NotificationScheduler {
   // call above does it too; the program calls it at start so that notifications that came due
   // while the game was closed show at once.
   static void Install();
+
+  // Where due notifications also go: the system's notification service (the program sets the
+  // desktop's; none by default, as in tests). Notifications taken back are withdrawn there too.
+  static void SetSystemNotifier(std::shared_ptr<SystemNotifier> notifier);
+  static SystemNotifier* GetSystemNotifier();
 
   static Clock::time_point Now();
   // Replaces the wall clock (tests); an empty function restores it.

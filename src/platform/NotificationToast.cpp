@@ -7,6 +7,7 @@
 #include "platform/GameObject.h"
 #include "platform/Image.h"
 #include "platform/Log.h"
+#include "platform/SystemNotifier.h"
 #include "platform/Sprite.h"
 #include "platform/Text.h"
 #include "platform/Time.h"
@@ -100,11 +101,15 @@ void NotificationToast::Update() {
 }
 
 void NotificationToast::poll() {
+  SystemNotifier* system = NotificationScheduler::GetSystemNotifier();
   for (auto& n : NotificationScheduler::DeliverDue()) {
     auto channel = NotificationScheduler::GetChannel(n.channelId);
     if (channel && channel->importance <= NotificationScheduler::IMPORTANCE_NONE) continue;
     queue_.push_back(n);
+    // Also in the desktop's list, where it stays when the game is in the background.
+    if (system) system->Show(n, channel ? *channel : NotificationChannel{n.channelId, n.channelId, "", 3});
   }
+  if (system) system->Poll();
   while (static_cast<int>(queue_.size()) > MAX_WAITING) queue_.pop_front();
   // A notification taken back (the shop cancels displayed ones) leaves the screen too.
   if (shownId_ && !leaving_ && NotificationScheduler::Status(shownId_) == NotificationStatus::Canceled) Dismiss();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "platform/NotificationToast.h"
 #include "platform/PrefsStore.h"
 #include "platform/Sprite.h"
+#include "platform/SystemNotifier.h"
 #include "platform/Text.h"
 #include "support/HeadlessEngine.h"
 
@@ -203,6 +205,34 @@ TEST_F(NotificationSchedulerTest, BannersAreSentAwayByATapOrByCancellingAndWaiti
   NotificationScheduler::CancelAllDisplayed();
   engine->RunSeconds(1);
   EXPECT_EQ(banner(), nullptr);
+}
+
+// What reaches the system's notification service (the desktop's, in the game): every due
+// notification that shows a banner, once, and a withdrawal when it is taken back.
+class RecordingNotifier : public SystemNotifier {
+ public:
+  void Show(const ScheduledNotification& n, const NotificationChannel& channel) override {
+    shown.push_back(n.notification.title + " / " + channel.id);
+  }
+  void Withdraw(int id) override { withdrawn.push_back(id); }
+  std::vector<std::string> shown;
+  std::vector<int> withdrawn;
+};
+
+TEST_F(NotificationSchedulerTest, DueNotificationsAlsoGoToTheSystemsServiceAndAreWithdrawnFromIt) {
+  engine = test::headlessEngine();
+  auto system = std::make_shared<RecordingNotifier>();
+  NotificationScheduler::SetSystemNotifier(system);
+  NotificationScheduler::RegisterChannel(rewardChannel());
+  NotificationScheduler::RegisterChannel({"quiet", "Quiet", "", NotificationScheduler::IMPORTANCE_NONE});
+  NotificationScheduler::Schedule(reward(-1h), "quiet");
+  int due = NotificationScheduler::Schedule(reward(-1min), "reward_id");
+  NotificationScheduler::Schedule(reward(1h), "reward_id");
+  engine->RunSeconds(2);
+  EXPECT_EQ(system->shown, (std::vector<std::string>{"Your free card is ready! / reward_id"}));
+  NotificationScheduler::CancelAllDisplayed();
+  EXPECT_NE(std::find(system->withdrawn.begin(), system->withdrawn.end(), due), system->withdrawn.end());
+  NotificationScheduler::SetSystemNotifier(nullptr);
 }
 
 // Looked at by eye: the banner over the menu's backdrop on a 1080 x 2400 phone.
