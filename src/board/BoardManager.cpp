@@ -351,21 +351,18 @@ void BoardManager::flyOff(Card* card, Tile* tile, bool spell, float targetHeight
     GameObject* o = c->gameObject();
     o->SetActive(false);
     o->transform().localScale = {1, 1, 1};
-    if (spell) {
-      o->transform().localEulerAngles = {0, 0, 0};
-      c->damageTaken = 0;
-    } else {
-      o->transform().localEulerAngles = {1, 1, 1};
-    }
+    // Upright again, so the card comes back into a hand straight.
+    o->transform().localEulerAngles = {0, 0, 0};
+    if (spell) c->damageTaken = 0;
     c->UpdateHealth();
   });
 }
 
-std::array<int, 2> BoardManager::WeightedScores() const {
+std::array<int, 2> BoardManager::weightsHeld(bool countBlocked) const {
   std::array<int, 2> sums{0, 0};
   for (auto& t : tiles) {
     Tile* tile = t.get();
-    if (!tile || tile->IsBlocked()) continue;
+    if (!tile || (!countBlocked && tile->IsBlocked())) continue;
     Card* card = tile->card.get();
     // An empty tile (a board that is not full) counts for nobody.
     if (!card) continue;
@@ -376,8 +373,11 @@ std::array<int, 2> BoardManager::WeightedScores() const {
   return sums;
 }
 
+// The score counts every card on the board: the first match closes the tiles its cards stand on.
+std::array<int, 2> BoardManager::WeightedScores() const { return weightsHeld(true); }
+
 PlayerIndex BoardManager::GetWinner() const {
-  auto s = WeightedScores();
+  auto s = weightsHeld(false);
   return s[1] >= s[0] ? PlayerIndex::ENEMY : PlayerIndex::PLAYER;
 }
 

@@ -100,9 +100,11 @@ class BoardManager : public eng::Component {
   void affectSurroundingTiles(int x, int y, Card* placedCard, bool plague);
   // Takes the tile's card off the board and back to the end of its owner's deck.
   void destroyCard(Tile* tile);
-  // The side holding more tile weight (score tiles weigh their amount); a tie goes to ENEMY.
+  // The side holding more weight on the tiles that are not blocked (score tiles weigh their
+  // amount); a tie goes to ENEMY.
   PlayerIndex GetWinner() const;
-  // The tile weight each side holds (indexed by PlayerIndex): the match score.
+  // The weight of every tile holding a card, blocked or not, per side (indexed by PlayerIndex):
+  // the match score on screen and the margin the reward stars are paid for.
   std::array<int, 2> WeightedScores() const;
 
   void AddTileBonus(Tile* tile, TileModifier::Type bonus, int ammount);
@@ -112,6 +114,7 @@ class BoardManager : public eng::Component {
   void Update() override;
 
  private:
+  std::array<int, 2> weightsHeld(bool countBlocked) const;
   void fitGrid();
   void chooseArena();
   void showGround();

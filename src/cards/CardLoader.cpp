@@ -167,6 +167,13 @@ bool ensureTemplate() {
 }  // namespace
 
 void CardLoader::Awake() {
+  // One catalogue object for the run: every scene carries one (any of them may be the first), and
+  // the ones met after the first go with their scene instead of piling up across scene loads.
+  if (instance_.alive() && instance_.get() != this) {
+    GameObject::Destroy(gameObject());
+    return;
+  }
+  instance_ = ref<CardLoader>();
   SceneManager::DontDestroyOnLoad(gameObject());
   ensureTemplate();
   // One catalogue per process: a loader met again after the first keeps what was read.
@@ -229,6 +236,7 @@ void CardLoader::Reset() {
   c.firstById.clear();
   c.cardTemplate.reset();
   obj.reset();
+  instance_.reset();
 }
 
 bool CardLoader::IsLoaded() { return catalogue().loaded; }

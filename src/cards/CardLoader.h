@@ -11,6 +11,7 @@
 
 #include "cards/CardEnums.h"
 #include "platform/Component.h"
+#include "platform/Ref.h"
 
 class Card;
 
@@ -46,7 +47,7 @@ class CardLoader : public eng::Component {
   static bool LoadDefinitions(const std::string& text, const std::string& source = DEFAULT_DEFINITIONS);
   // Reads a definitions resource; a missing or unreadable one is reported as fatal.
   static bool LoadDefinitionsResource(const std::string& resourcePath);
-  // Forgets the catalogue and the card template (tests).
+  // Forgets the catalogue, the card template and which object holds the catalogue (tests).
   static void Reset();
   static bool IsLoaded();
 
@@ -68,4 +69,7 @@ class CardLoader : public eng::Component {
   static const std::vector<Definition>& Definitions();
   // The parsed document, as read.
   static std::shared_ptr<const nlohmann::json> obj;
+
+ private:
+  static inline eng::Ref<CardLoader> instance_;
 };

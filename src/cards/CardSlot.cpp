@@ -32,6 +32,7 @@ void CardSlot::InsertCard(Card* newCard) {
   o->SetParent(gameObject(), false);
   o->transform().setLocalPosition({0, 0, 0});
   o->transform().localScale = {1, 1, 1};
+  o->transform().localEulerAngles = {0, 0, 0};
 }
 
 void CardSlot::SwapCards(CardSlot* targetSlot) {

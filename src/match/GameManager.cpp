@@ -144,11 +144,18 @@ void GameManager::Start() {
     ui->SetEnemyBonus(ed->activeBonus);
   }
   SoundBoard::SetIngameMusic(static_cast<int>(pd->activeBonus));
-  if (PrefsStore::GetInt("musicEnabled", 1) == 1)
+  const bool music = PrefsStore::GetInt(SoundBoard::MUSIC_ENABLED_KEY, 1) == 1;
+  const bool effects = PrefsStore::GetInt(SoundBoard::SOUND_ENABLED_KEY, 1) == 1;
+  if (music)
     if (AudioSource* m = SoundBoard::musicAudioSource.get()) m->player().Play();
+  // The switches start as the saved choice the icons show, also when the match is the first scene
+  // of the run, so the first tap on a switch turns it the other way.
+  SoundBoard::musicEnabled = music;
+  SoundBoard::soundEnabled = effects;
+  if (SoundBoard::effectsAudioSource) SoundBoard::ToggleEffects(effects);
   if (GameUIManager* ui = uiManager.get()) {
-    ui->SetMusicEnabled(PrefsStore::GetInt("musicEnabled", 1) == 1);
-    ui->SetEfectsEnabled(PrefsStore::GetInt("soundEnabled", 1) == 1);
+    ui->SetMusicEnabled(music);
+    ui->SetEfectsEnabled(effects);
   }
   StartGame();
 }
@@ -421,7 +428,12 @@ void GameManager::StartPlayerTurn() {
     t->BlockTiles(turn / 2, PlayerIndex::PLAYER);
     t->HighlightCard(turn / 2);
   }
-  if (!board->HasEmptyTile()) GameOver(false);
+  // A full board ends the match here, and nothing of this turn start follows (no plague heal under
+  // the result popup, no banner).
+  if (!board->HasEmptyTile()) {
+    GameOver(false);
+    return;
+  }
   if (turnAvailable) return;
   activatePlague(PlayerIndex::ENEMY);
   playerOnTurn = PlayerIndex::PLAYER;
@@ -475,15 +487,15 @@ void GameManager::OnApplicationFocus(bool focused) {
 }
 
 void GameManager::ToggleSound() {
-  bool on = !SoundBoard::soundEnabled;
-  if (GameUIManager* ui = uiManager.get()) ui->SetEfectsEnabled(on);
-  SoundBoard::ToggleEffects(on);
+  SoundBoard::soundEnabled = !SoundBoard::soundEnabled;
+  if (GameUIManager* ui = uiManager.get()) ui->SetEfectsEnabled(SoundBoard::soundEnabled);
+  SoundBoard::ToggleEffects(SoundBoard::soundEnabled);
 }
 
 void GameManager::ToggleMusic() {
-  bool on = !SoundBoard::musicEnabled;
-  if (GameUIManager* ui = uiManager.get()) ui->SetMusicEnabled(on);
-  SoundBoard::ToggleMusic(on);
+  SoundBoard::musicEnabled = !SoundBoard::musicEnabled;
+  if (GameUIManager* ui = uiManager.get()) ui->SetMusicEnabled(SoundBoard::musicEnabled);
+  SoundBoard::ToggleMusic(SoundBoard::musicEnabled);
 }
 
 void GameManager::ResetTimer() { timeRemaining = ROUND_TIME * FIXED_STEPS_PER_SECOND; }

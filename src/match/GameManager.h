@@ -108,6 +108,8 @@ class GameManager : public eng::Component, public BoardHost, public MatchControl
   void enemyEmote(bool opponentDestroyed) override;
 
   bool settled() const { return settled_; }
+  // GameOver has run: from then on nothing of the match acts.
+  bool matchOver() const { return gameOverCalled_; }
   int enemyStars() const { return enemyStars_; }
 
  private:

@@ -57,6 +57,16 @@ const char* factionWord(int bonus) {
 void GameUIManager::Init(GameManager* gm) {
   gameManager = gm;
   UpdateDeckNum();
+  // The counters follow the board as it changes: a card taken off or a landing resolved shows at
+  // once, not only at the next turn.
+  if (gm && gm->board) {
+    Ref<GameUIManager> self = ref<GameUIManager>();
+    auto refresh = [self](Tile*) {
+      if (GameUIManager* ui = self.get()) ui->UpdateDeckNum();
+    };
+    gm->board->onCardTakenOff.AddListener(refresh);
+    gm->board->onPlacementResolved.AddListener(refresh);
+  }
   if (Text* t = turnText.get()) turnTextRect = t->gameObject()->ref();
   if (Image* c = clock.get())
     Tweener::Rotate(c->gameObject(), {0, 0, -720}, 1, RotateMode::FastBeyond360).SetLoops(9999, LoopType::Restart);
@@ -235,6 +245,9 @@ void GameUIManager::playPlayerEmote(Image* image) {
 void GameUIManager::playEnemyEmote(EmoteMood emotion) {
   GameObject* bubble = floatingEmoteEnemy.get();
   if (!bubble || Tweener::IsTweening(bubble) || enemyMuted) return;
+  // The opponent has no more to say once the match has ended (an emote still due after a late kill
+  // or an idle pause).
+  if (gameManager && gameManager->matchOver()) return;
   std::vector<int> candidates;
   if (emotion == EmoteMood::CARD_KILLED)
     candidates = {1, 2, 3, 4, 7};

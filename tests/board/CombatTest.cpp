@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "audio/SoundBoard.h"
 #include "board/ArenaManager.h"
@@ -35,6 +37,12 @@ int count(const std::vector<SoundEffect>& effects, SoundEffect e) {
 }
 
 class Combat : public BoardFixture {};
+
+std::string angles(Card* c) {
+  const Vec3& a = c->transform().localEulerAngles;
+  auto n = [](float v) { return std::to_string(static_cast<int>(std::lround(v))); };
+  return n(a.x) + " " + n(a.y) + " " + n(a.z);
+}
 
 }  // namespace
 
@@ -364,4 +372,41 @@ TEST_F(Combat, ACardDrawnAgainDuringItsFlightStaysInPlay) {
   EXPECT_EQ(tile(2, 0)->card.get(), again);
   EXPECT_TRUE(again->gameObject()->activeSelf());
   EXPECT_FLOAT_EQ(again->transform().localScale.x, 1.0f);
+}
+
+TEST_F(Combat, ACardBackFromItsFlightStandsUprightInAHandPlace) {
+  setUpBoard(0);
+  Card* hero = put(1, 0, craft(P, HERO, 1, {}));
+  Card* spell = craft(P, SPELL, 1, {});
+  place(1, 1, craft(E, HERO, 3, {0, 3, 0, 0, 0, 0, 0, 0}));
+  board->PlaceCard(0, 0, spell, static_cast<int>(P));
+  engine->RunSeconds(4.0);  // both flights are over
+  GameObject* hand = GameObject::Create("Hand", SceneManager::Find("GUI"));
+  hand->AddComponent<HorizontalLayoutGroup>();
+  CardSlot* slot = hand->AddComponent<CardSlot>();
+  for (Card* c : {hero, spell}) {
+    SCOPED_TRACE(c->id);
+    EXPECT_FALSE(c->gameObject()->activeSelf()) << "hidden once it has flown off";
+    EXPECT_EQ(angles(c), "0 0 0") << "the flight leaves it upright";
+    // A slot puts any card it takes upright, however it was turned.
+    c->transform().localEulerAngles = {3, -2, 14};
+    slot->InsertCard(c);
+    EXPECT_EQ(angles(c), "0 0 0");
+  }
+}
+
+TEST_F(Combat, TheScoreCountsEveryCardOnTheBoardWhileTheWinnerLeavesBlockedTilesOut) {
+  // The first match closes the tiles its cards stand on; the score on screen and the margin of the
+  // stars still count those cards, the winner of a full board does not.
+  setUpBoard(0);
+  board->AddTileBonus(board->tiles[4].get(), TileModifier::Type::SCORE, 2);
+  for (int i = 0; i < 9; ++i) {
+    Tile* t = board->tiles[i].get();
+    put(t->posX, t->posY, craft(i < 5 ? P : E, HERO, 3, {}));
+  }
+  EXPECT_EQ(board->WeightedScores(), (std::array<int, 2>{6, 4}));
+  EXPECT_EQ(board->GetWinner(), P);
+  for (int i : {0, 1, 2, 3}) board->BlockTile(board->tiles[i].get());
+  EXPECT_EQ(board->WeightedScores(), (std::array<int, 2>{6, 4})) << "blocked tiles still count for the score";
+  EXPECT_EQ(board->GetWinner(), E) << "the winner counts 2 : 4 on the open tiles";
 }

@@ -149,6 +149,12 @@ TEST_F(CatalogueTest, TheCatalogueLivesAcrossScenesAndIsReadOnce) {
   CardLoader::LoadDefinitions(R"({"cards": []})", "emptied");
   ASSERT_TRUE(SceneManager::LoadSceneNow("CardCatalogue"));
   EXPECT_EQ(CardLoader::GetCardsCount(), 0);
+
+  // However many scenes with a catalogue object are loaded, one catalogue object lives on.
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(SceneManager::LoadSceneNow("CardCatalogue"));
+  engine_->Frame(false);
+  EXPECT_EQ(engine_->persistentRoot()->GetComponentsInChildren<CardLoader>(true).size(), 1u);
+  EXPECT_EQ(SceneManager::Find("Catalogue"), loader);
 }
 
 // --- Malformed definitions ------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 // and the pointer hand follow the script, and the end saves the starting collection.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "match/AIController.h"
@@ -12,6 +13,7 @@
 #include "match/MoveCursor.h"
 #include "platform/Button.h"
 #include "platform/PrefsStore.h"
+#include "platform/Text.h"
 
 using namespace eng;
 using namespace matchtest;
@@ -36,6 +38,29 @@ class FirstMatch : public MatchFixture {
   GameObject* cursor() const { return tutorial()->moveCursor->gameObject(); }
   GameObject* marker() const { return tutorial()->highlightImage.get(); }
   bool pulsing(Card* c) const { return tutorial()->pulseCard.get() == c->gameObject(); }
+
+  // The two counters show the cards each side holds on the board (this board has no score tiles),
+  // whichever tiles the script has closed. Checked on every frame it is called for.
+  bool countersShowTheBoard() {
+    int mine = 0, theirs = 0;
+    for (int i = 0; i < 9; ++i)
+      if (tile(i)->card) (tile(i)->card->owner == P ? mine : theirs) += 1;
+    const std::string shown = gm->uiManager->playerDeckNumber->plainText() + " : " +
+                              gm->uiManager->enemyDeckNumber->plainText();
+    const std::string board = std::to_string(mine) + " : " + std::to_string(theirs);
+    if (shown != board && mismatches_++ == 0)
+      ADD_FAILURE() << "turn " << gm->turn << ": the counters show " << shown << ", the board holds " << board;
+    return shown == board;
+  }
+  bool waitCheckingCounters(const std::function<bool()>& done, double seconds) {
+    return runUntil(
+        [&] {
+          countersShowTheBoard();
+          return done();
+        },
+        seconds);
+  }
+  int mismatches_ = 0;
 
   // A drop that must not place the card: it goes back to its slot and pulses again.
   void expectBackAndPulsing(int slot, Card* card, const std::string& what) {
@@ -62,7 +87,7 @@ TEST_F(FirstMatch, AFreshSavePlaysTheScriptToTheEndAndSavesTheStartingCollection
 
   for (int pair = 0; pair < 8; ++pair) {
     SCOPED_TRACE("turn pair " + std::to_string(pair));
-    ASSERT_TRUE(waitForPlayerTurn(10));
+    ASSERT_TRUE(waitCheckingCounters([&] { return playerCanPlace(); }, 10));
     ASSERT_EQ(gm->turn / 2, pair);
     if (pair == 0) {
       EXPECT_EQ(tile(1)->owner, static_cast<int>(E));
@@ -127,9 +152,16 @@ TEST_F(FirstMatch, AFreshSavePlaysTheScriptToTheEndAndSavesTheStartingCollection
     EXPECT_FALSE(shown(marker()));
   }
 
-  ASSERT_TRUE(runUntil([&] { return gm->settled(); }, 15));
+  ASSERT_TRUE(waitCheckingCounters([&] { return gm->settled(); }, 15));
   EXPECT_EQ(gm->turn, 17) << "the opponent's last scripted card fills the board";
   EXPECT_TRUE(gm->uiManager->winScreen->activeSelf());
+  // The result popup's score board says what the board holds.
+  EXPECT_EQ(gm->playerScore, 5);
+  EXPECT_EQ(gm->enemyScore, 4);
+  GameObject* scores = gm->uiManager->scoreScreen.get();
+  EXPECT_EQ(scores->Find("PlayerPanel/Value")->GetComponent<Text>()->plainText(), "5");
+  EXPECT_EQ(scores->Find("EnemyPanel/Value")->GetComponent<Text>()->plainText(), "4");
+  EXPECT_TRUE(countersShowTheBoard());
   EXPECT_EQ(PrefsStore::GetInt("tutorialCompleted", 0), 1);
   EXPECT_EQ(PrefsStore::GetString("ownedCards"), STARTING_COLLECTION);
   EXPECT_EQ(PrefsStore::GetInt("stars", -1), 1) << "won 5 to 4";

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "audio/SoundBoard.h"
+#include "platform/AudioPlayer.h"
 #include "cards/Deck.h"
 #include "match/AIController.h"
 #include "match/GameUIManager.h"
@@ -268,6 +269,37 @@ TEST_F(MatchFlow, LosingFocusLetsTheCardGoAndOpensTheSettingsWhileTheCountdownRu
   engine->RunSeconds(1);
   EXPECT_NEAR(remaining - gm->timeRemaining, 50, 2);
   release(centre(slotObject(0)));
+}
+
+TEST_F(MatchFlow, TheSettingsSwitchesTurnMusicAndEffectsOffAndOnAgainWithTheirIcons) {
+  savePlayedProfile();
+  ASSERT_TRUE(startMatch(P));
+  GameUIManager* ui = gm->uiManager.get();
+  AudioPlayer& music = SoundBoard::musicAudioSource->player();
+  AudioPlayer& effects = SoundBoard::effectsAudioSource->player();
+  ASSERT_TRUE(music.isPlaying()) << "the match music plays when the saved switch is on";
+  tap(SceneManager::Find("GUI/TopBar/Settings"));
+  ASSERT_TRUE(ui->settingsPopUp->activeSelf());
+  GameObject* musicButton = SceneManager::Find("GUI/SettingsPopup/Panel/Music");
+  GameObject* soundButton = SceneManager::Find("GUI/SettingsPopup/Panel/Sound");
+
+  for (bool on : {false, true}) {
+    SCOPED_TRACE(on ? "switched back on" : "switched off");
+    tap(musicButton);
+    EXPECT_EQ(music.isPlaying(), on);
+    EXPECT_EQ(music.isPaused(), !on);
+    EXPECT_EQ(PrefsStore::GetInt("musicEnabled", -1), on ? 1 : 0);
+    EXPECT_EQ(ui->musicImage->sprite, ui->musicIcons[on ? 0 : 1]);
+
+    tap(soundButton);
+    EXPECT_EQ(effects.mute(), !on);
+    EXPECT_EQ(PrefsStore::GetInt("soundEnabled", -1), on ? 1 : 0);
+    EXPECT_EQ(ui->soundImage->sprite, ui->effectsIcons[on ? 0 : 1]);
+    SoundBoard::ClearEffectHistory();
+    tap(SceneManager::Find("GUI/SettingsPopup/Panel/Resume"));  // a button that clicks audibly
+    EXPECT_EQ(SoundBoard::playedEffects().size(), on ? 1u : 0u);
+    tap(SceneManager::Find("GUI/TopBar/Settings"));
+  }
 }
 
 TEST_F(MatchFlow, AnEmptyHandPlaceCannotBeChosenSoATileTapDoesNotEndTheTurn) {

@@ -481,6 +481,11 @@ TEST_F(RecordedMatch, TheScriptedFirstMatchIsRecordedAsItsScriptPlaysIt) {
   const json& end = list.back();
   EXPECT_EQ(end["leftMatch"], false);
   EXPECT_EQ(end["adShown"], false) << "the first match end on a device shows no interstitial";
+  // The script's board ends 5 to 4, and the scores say so.
+  EXPECT_EQ(end["winner"], "PLAYER");
+  EXPECT_EQ(end["playerScore"], 5);
+  EXPECT_EQ(end["enemyScore"], 4);
+  EXPECT_EQ(end["stars"], 1);
 }
 
 TEST_F(RecordedMatch, GivingUpWhileACardLandsWritesTheResolvedPlacementBeforeTheEndAndNothingAfter) {

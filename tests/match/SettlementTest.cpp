@@ -3,9 +3,12 @@
 // a second game over that must not settle again, and the way back to the menu.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "audio/SoundBoard.h"
+#include "cards/Deck.h"
 #include "match/AIController.h"
 #include "match/GameUIManager.h"
 #include "match/MatchTestSupport.h"
@@ -14,6 +17,7 @@
 #include "platform/PrefsStore.h"
 #include "platform/SceneManager.h"
 #include "platform/Text.h"
+#include "platform/Tweener.h"
 
 using namespace eng;
 using namespace matchtest;
@@ -220,6 +224,35 @@ TEST_F(MatchEnd, GivingUpFromTheSettingsPopupWhileTheOpponentThinksLeavesTheBoar
   for (int i = 0; i < 9; ++i) cards += tile(i)->card ? 1 : 0;
   EXPECT_EQ(cards, 1);
   EXPECT_FALSE(gm->turnAvailable);
+}
+
+TEST_F(MatchEnd, AMatchEndingAtThePlayersTurnStartEndsThereAndNothingOfItActsAfterwards) {
+  savePlayedProfile(1000, 10);
+  ASSERT_TRUE(startMatch(E));
+  ASSERT_TRUE(gm->enemy->IsThinking());
+  // The opponent's plague would heal its hurt card when the player's turn starts; its last card
+  // fills the board, so that turn start ends the match instead.
+  gm->enemyDeck->activeBonus = Deck::BonusName::PLAGUE;
+  gm->uiManager->enemyMuted = false;
+  for (int i = 1; i < 9; ++i) put(i, "0102", i < 5 ? P : E)->hp = 50;  // none of them falls
+  Card* hurt = tile(8)->card.get();
+  hurt->damageTaken = 2;
+  ASSERT_TRUE(runUntil([&] { return gm->settled(); }, 10));
+  EXPECT_EQ(tile(0)->owner, static_cast<int>(E)) << "the opponent played the last tile";
+  EXPECT_EQ(hurt->damageTaken, 2) << "no plague heal under the result popup";
+  EXPECT_FALSE(gm->turnAvailable);
+
+  // The result sound is the last one of the match, and the opponent stays quiet from then on.
+  gm->uiManager->playEnemyEmote(GameUIManager::EmoteMood::RANDOM);
+  engine->RunSeconds(8);
+  std::vector<SoundEffect> sounds = SoundBoard::requestedEffects();
+  auto result = std::find_if(sounds.begin(), sounds.end(), [](SoundEffect e) {
+    return e == SoundEffect::BATTLE_WIN || e == SoundEffect::BATTLE_LOSE;
+  });
+  ASSERT_NE(result, sounds.end());
+  EXPECT_EQ(result + 1, sounds.end()) << "a sound played after the result";
+  EXPECT_FALSE(Tweener::IsTweening(gm->uiManager->floatingEmoteEnemy.get())) << "an emote after the end";
+  EXPECT_FALSE(Tweener::IsTweening(gm->uiManager->turnText->gameObject())) << "a turn banner after the end";
 }
 
 TEST_F(MatchEnd, TheContinueButtonLoadsTheMenuWithTheLoadingPopup) {
