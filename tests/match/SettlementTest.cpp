@@ -102,6 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.what); });
 
 struct StarsCase {
+  const char* what;
   int arena;
   std::vector<int> player, enemy;
   int stars;
@@ -118,13 +119,15 @@ TEST_P(RewardStars, TheMarginOfTheCardsOnTheBoardGivesTheStars) {
   EXPECT_EQ(gm->getRewardStars(), c.stars);
 }
 
-INSTANTIATE_TEST_SUITE_P(Match, RewardStars,
-                         ::testing::Values(StarsCase{0, {0, 1, 2}, {3, 4}, 1},        // margin 1
-                                           StarsCase{1, {1}, {}, 3},                  // margin 2 on a x2 tile
-                                           StarsCase{0, {0, 1, 2, 3, 4, 5}, {6, 7, 8}, 2},  // margin 3
-                                           StarsCase{1, {1, 3}, {0}, 2},              // 4 - 1
-                                           StarsCase{0, {0, 1, 2, 3, 4, 5, 6}, {7, 8}, 3},  // margin 5
-                                           StarsCase{0, {0, 1, 2, 3, 4, 5, 6, 7, 8}, {}, 3}));
+INSTANTIATE_TEST_SUITE_P(
+    Match, RewardStars,
+    ::testing::Values(StarsCase{"margin_1", 0, {0, 1, 2}, {3, 4}, 1},
+                      StarsCase{"margin_2_from_one_doubled_tile", 1, {1}, {}, 3},
+                      StarsCase{"margin_3", 0, {0, 1, 2, 3, 4, 5}, {6, 7, 8}, 2},
+                      StarsCase{"margin_3_from_4_against_1", 1, {1, 3}, {0}, 2},
+                      StarsCase{"margin_5", 0, {0, 1, 2, 3, 4, 5, 6}, {7, 8}, 3},
+                      StarsCase{"the_whole_board", 0, {0, 1, 2, 3, 4, 5, 6, 7, 8}, {}, 3}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 class MatchEnd : public MatchFixture {
  protected:
