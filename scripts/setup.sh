@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what the game needs on a Debian machine (only what is missing) and builds it.
-# Usage: scripts/setup.sh [build-dir]
+# Usage: scripts/setup.sh [build-dir [cmake options...]]
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${1:-$here/build}"
+shift $(( $# > 0 ? 1 : 0 ))
 
 packages=(build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
@@ -24,5 +25,5 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 jobs="${NINEFOLD_JOBS:-$(nproc 2>/dev/null || echo 2)}"
-cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
 cmake --build "$build" -j "$jobs"

@@ -77,14 +77,11 @@ std::shared_ptr<const Json> SceneLoader::LoadFile(const std::string& path) {
     Log::Error("resource not found: " + path);
     return nullptr;
   }
-  Json j = Json::parse(*text, nullptr, false, true);
-  if (j.is_discarded()) {
-    // Parse again with exceptions to report where it broke.
-    try {
-      (void)Json::parse(*text, nullptr, true, true);
-    } catch (const std::exception& e) {
-      Log::Error(path + " is not valid JSON: " + e.what());
-    }
+  Json j;
+  try {
+    j = Json::parse(*text, nullptr, true, true);
+  } catch (const Json::exception& e) {
+    Log::Error(path + " is not valid JSON: " + e.what());
     return nullptr;
   }
   auto ptr = std::make_shared<const Json>(std::move(j));

@@ -45,9 +45,7 @@ std::string PlayerData::FormatTime(std::time_t t) {
   std::tm tm{};
   localtime_r(&t, &tm);
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%02d.%02d.%04d %02d:%02d:%02d", tm.tm_mday, tm.tm_mon + 1, tm.tm_year + 1900,
-                tm.tm_hour, tm.tm_min, tm.tm_sec);
-  return buf;
+  return std::string(buf, std::strftime(buf, sizeof buf, "%d.%m.%Y %H:%M:%S", &tm));
 }
 
 std::optional<std::time_t> PlayerData::ParseTime(const std::string& text) {

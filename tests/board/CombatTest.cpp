@@ -30,7 +30,6 @@ constexpr CardType BUILDING = CardType::BUILDING;
 
 // A value towards N only (direction index 1).
 Values north(int v) { return {0, v, 0, 0, 0, 0, 0, 0}; }
-Values all(int v) { return {v, v, v, v, v, v, v, v}; }
 
 int count(const std::vector<SoundEffect>& effects, SoundEffect e) {
   return static_cast<int>(std::count(effects.begin(), effects.end(), e));

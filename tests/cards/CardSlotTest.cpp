@@ -57,13 +57,17 @@ TEST_F(CardSlots, SwapsMoveCardsBothWays) {
     one->SwapCards(two);
     EXPECT_EQ(one->card.get(), c.second);
     EXPECT_EQ(two->card.get(), c.first);
-    if (c.first) EXPECT_EQ(c.first->gameObject()->parent(), two->gameObject());
+    if (c.first) {
+      EXPECT_EQ(c.first->gameObject()->parent(), two->gameObject());
+    }
     // A recorded exchange put back.
     CardSwap swap(one, two);
     swap.RevertChange();
     EXPECT_EQ(one->card.get(), c.first);
     EXPECT_EQ(two->card.get(), c.second);
-    if (c.first) EXPECT_EQ(c.first->gameObject()->parent(), one->gameObject());
+    if (c.first) {
+      EXPECT_EQ(c.first->gameObject()->parent(), one->gameObject());
+    }
   }
 }
 

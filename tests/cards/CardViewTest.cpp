@@ -50,8 +50,12 @@ TEST_F(CardView, PicturesFollowIdTypeRarityAndSide) {
     EXPECT_EQ(sprite(emblem(card)), "faction_" + std::string(1, c.id[1]));
     EXPECT_EQ(emblem(card)->color, c.friendly ? Color::rgba8(112, 172, 255) : Color::rgba8(255, 141, 141));
     EXPECT_EQ(sprite(badge(card)), c.badge);
-    if (c.positiveAt >= 0) EXPECT_EQ(arrow(card, c.positiveAt), c.positive);
-    if (c.negativeAt >= 0) EXPECT_EQ(arrow(card, c.negativeAt), c.negative);
+    if (c.positiveAt >= 0) {
+      EXPECT_EQ(arrow(card, c.positiveAt), c.positive);
+    }
+    if (c.negativeAt >= 0) {
+      EXPECT_EQ(arrow(card, c.negativeAt), c.negative);
+    }
     // Spells show no hit points.
     EXPECT_EQ(card->healthText->gameObject()->activeSelf(), card->cardType != CardType::SPELL);
   }
@@ -111,8 +115,12 @@ TEST_F(CardView, BonusColoursRecolourTheArrows) {
     SCOPED_TRACE(c.what);
     Card* card = make(c.id);
     card->SetIndicatorsColor(c.bonus, c.friendly);
-    if (c.positiveAt >= 0) EXPECT_EQ(arrow(card, c.positiveAt), c.positive);
-    if (c.negativeAt >= 0) EXPECT_EQ(arrow(card, c.negativeAt), c.negative);
+    if (c.positiveAt >= 0) {
+      EXPECT_EQ(arrow(card, c.positiveAt), c.positive);
+    }
+    if (c.negativeAt >= 0) {
+      EXPECT_EQ(arrow(card, c.negativeAt), c.negative);
+    }
   }
 }
 

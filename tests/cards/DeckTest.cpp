@@ -110,7 +110,9 @@ TEST_F(Decks, EnemyDecksAreMadeUpByFactionAndTier) {
       if (c->cardType == CardType::HERO) heroes.push_back(number(c));
     }
     bool mixed = log.contains("MIX OFF CARDS FOR AI");
-    if (tier == 1) EXPECT_TRUE(mixed);
+    if (tier == 1) {
+      EXPECT_TRUE(mixed);
+    }
     if (!mixed) {
       ASSERT_EQ(factions.size(), 1u);
       int f = *factions.begin();

@@ -106,10 +106,12 @@ class MatchShots : public MatchFixture, public ::testing::WithParamInterface<Sho
         EXPECT_FALSE(layout.overflowed) << where << ": a word is cut";
         EXPECT_LE(layout.width, box.w + 0.5f) << where << " is too wide";
         EXPECT_LE(layout.height, box.h + 0.5f) << where << " is too tall";
-        for (char32_t cp : codePoints(t->plainText()))
-          if (cp > U' ')
+        for (char32_t cp : codePoints(t->plainText())) {
+          if (cp > U' ') {
             EXPECT_TRUE(Font::HasGlyph(t->font, cp)) << where << ": " << t->font << " has no U+" << std::hex
                                                      << static_cast<unsigned>(cp);
+          }
+        }
         // Cards fly off the screen when destroyed, and the turn banner slides across it.
         if (under(o, "CardsPile") || under(o, "TurnBanner") || o->GetComponentInParent<Card>()) continue;
         EXPECT_TRUE(inside(o->transform().worldRect())) << where << " leaves the window";

@@ -42,10 +42,12 @@ void checkText(Text& t, const std::string& language, const std::string& where) {
   EXPECT_FALSE(plain.empty()) << where << " is empty in " << language;
   const std::string font = language == "Russian" ? "Fonts/Roboto" : "Fonts/Kartooni EXTENDED SDF";
   EXPECT_EQ(t.font, font) << where << " in " << language;
-  for (char32_t cp : codePoints(plain))
-    if (cp != U'\n' && cp != U' ')
+  for (char32_t cp : codePoints(plain)) {
+    if (cp != U'\n' && cp != U' ') {
       EXPECT_TRUE(Font::HasGlyph(t.font, cp)) << where << " in " << language << ": no glyph U+" << std::hex
                                               << static_cast<unsigned>(cp);
+    }
+  }
   const RichLayout& layout = t.layout();
   const Rect box = t.transform().rect();
   EXPECT_FALSE(layout.overflowed) << where << " in " << language << ": a word is cut";

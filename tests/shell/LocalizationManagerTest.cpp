@@ -244,7 +244,7 @@ TEST_F(LocalizationTest, CompositeFormatsFillTheirPlaceholders) {
                                          {"{0:N0} <sprite=1>", {"1250"}, "1250 <sprite=1>"},
                                          {"no items", {}, "no items"}})
     EXPECT_EQ(LM::Format(c.format, c.args), c.expected) << c.format;
-  for (const std::string& broken : {"{1}", "{0", "a } b", "{x}", "{0,}"})
+  for (const char* broken : {"{1}", "{0", "a } b", "{x}", "{0,}"})
     EXPECT_TRUE(failure([&] { LM::Format(broken, {"only"}); })) << broken;
 
   LM::ReadTable("Key,English\nwin_line,\"Win: {0} <sprite=1>, {1} stars\"\n", "t");
