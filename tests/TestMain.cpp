@@ -1,9 +1,11 @@
-// The test program's entry: headless SDL drivers and a quiet log, then every suite.
+// The test program's entry: headless SDL drivers, a quiet log and a fresh global state around every
+// test, then every suite.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include "platform/Log.h"
+#include "support/TestEnvironment.h"
 
 int main(int argc, char** argv) {
   // Set before anything touches SDL; an explicit setting from the caller wins.
@@ -11,5 +13,6 @@ int main(int argc, char** argv) {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   eng::Log::SetEcho(false);
   testing::InitGoogleTest(&argc, argv);
+  test::installTestEnvironment();
   return RUN_ALL_TESTS();
 }

@@ -16,7 +16,7 @@ uint64_t splitmix(uint64_t& x) {
 State& st() {
   static State s = [] {
     State v{};
-    uint64_t x = 0x5eed;
+    uint64_t x = Random::DEFAULT_SEED;
     v.seed = x;
     for (int i = 0; i < 4; i += 2) {
       uint64_t r = splitmix(x);

@@ -7,6 +7,7 @@ namespace eng {
 
 class Random {
  public:
+  static constexpr uint64_t DEFAULT_SEED = 0x5eed;  // the state a run starts with before any InitState
   static void InitState(uint64_t seed);
   static uint64_t seed();
   static int Range(int minInclusive, int maxExclusive);

@@ -6,10 +6,10 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/PrefsStore.h"
-#include "platform/Resources.h"
 #include "platform/SceneLoader.h"
 #include "platform/SceneManager.h"
 #include "support/HeadlessEngine.h"
+#include "support/TestEnvironment.h"
 
 using namespace eng;
 
@@ -18,21 +18,8 @@ namespace {
 class SoundBoardTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = Resources::Roots();
-    auto roots = saved_;
-    roots.push_back(NINEFOLD_FIXTURES_DIR "/resources");
-    Resources::SetRoots(roots);
-    SceneLoader::ClearCache();
-    PrefsStore::DeleteAll();
-    SoundBoard::Reset();
+    test::useFixtureResources();
     engine_ = test::headlessEngine();
-  }
-  void TearDown() override {
-    engine_.reset();
-    SoundBoard::Reset();
-    PrefsStore::DeleteAll();
-    Resources::SetRoots(saved_);
-    SceneLoader::ClearCache();
   }
   // A board from the prefab, started.
   SoundBoard* makeBoard() {
@@ -44,7 +31,6 @@ class SoundBoardTest : public ::testing::Test {
   AudioPlayer& music() { return SoundBoard::musicAudioSource->player(); }
   AudioPlayer& effects() { return SoundBoard::effectsAudioSource->player(); }
 
-  std::vector<std::string> saved_;
   std::unique_ptr<Engine> engine_;
 };
 

@@ -1,18 +1,14 @@
 // The board tests' fixture: scene loading, the stand-in match controller and crafted cards.
 #include "board/BoardTestSupport.h"
 
-#include "audio/SoundBoard.h"
 #include "cards/CardLoader.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/GameObject.h"
-#include "platform/PrefsStore.h"
-#include "platform/Resources.h"
-#include "platform/SceneLoader.h"
 #include "platform/SceneManager.h"
 #include "platform/Sprite.h"
 #include "platform/Time.h"
-#include "platform/Tweener.h"
 #include "support/HeadlessEngine.h"
+#include "support/TestEnvironment.h"
 
 using namespace eng;
 
@@ -40,25 +36,9 @@ std::string catalogueId(Factions faction, CardType type) {
 }  // namespace
 
 void BoardFixture::SetUp() {
-  savedRoots_ = Resources::Roots();
-  auto roots = savedRoots_;
-  roots.insert(roots.begin(), NINEFOLD_FIXTURES_DIR "/resources");
-  Resources::SetRoots(roots);
-  SceneLoader::ClearCache();
+  test::useFixtureResources();
   engine = test::headlessEngine();
-  PrefsStore::DeleteAll();
-  CardLoader::Reset();
   ASSERT_TRUE(CardLoader::LoadDefinitionsResource("Data/cards"));
-  SoundBoard::ClearEffectHistory();
-}
-
-void BoardFixture::TearDown() {
-  engine.reset();
-  Tweener::Clear();
-  Resources::SetRoots(savedRoots_);
-  SceneLoader::ClearCache();
-  PrefsStore::DeleteAll();
-  SoundBoard::ClearEffectHistory();
 }
 
 void BoardFixture::setUpBoard(int arena, bool initBoard) {

@@ -48,7 +48,6 @@ using Values = std::array<int, 8>;
 class BoardFixture : public ::testing::Test {
  protected:
   void SetUp() override;
-  void TearDown() override;
 
   // Loads the fixture scene and sets the board up for `arena` (a negative arena reads the saved one).
   void setUpBoard(int arena = 0, bool initBoard = true);
@@ -67,7 +66,6 @@ class BoardFixture : public ::testing::Test {
   std::unique_ptr<eng::Engine> engine;
   BoardManager* board = nullptr;
   BoardTestMatch* match = nullptr;
-  std::vector<std::string> savedRoots_;
 };
 
 }  // namespace boardtest

@@ -224,7 +224,6 @@ TEST(CatalogueDefinitions, MalformedEntriesAreReportedAndSkipped) {
   CardLoader::LoadDefinitions(std::string(R"({"cards": [{"id": 105, "hp": 1}, )") + kGoodEntry + "]}", "Data/test");
   EXPECT_TRUE(log.containsSubstring("entry 0 skipped: \"id\" should be a text"));
   EXPECT_EQ(CardLoader::GetCardIndex(0), "0100");
-  CardLoader::Reset();
 }
 
 TEST(CatalogueDefinitions, UnreadableDefinitionsAreAFatalMessageNotACrash) {
@@ -252,7 +251,6 @@ TEST(CatalogueDefinitions, UnreadableDefinitionsAreAFatalMessageNotACrash) {
   ASSERT_NE(card, nullptr);
   card->Init(CardLoader::GetRandomID(), true, Rarity::COMMON);
   EXPECT_EQ(card->hp, 0);
-  CardLoader::Reset();
 }
 
 }  // namespace

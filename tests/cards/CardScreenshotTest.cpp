@@ -73,7 +73,6 @@ class CardScreenshot : public ::testing::TestWithParam<std::pair<int, int>> {};
 TEST_P(CardScreenshot, RowsOfCardsAreDrawn) {
   auto [w, h] = GetParam();
   auto engine = test::headlessEngine(true, w, h);
-  CardLoader::Reset();
   ASSERT_TRUE(CardLoader::LoadDefinitionsResource("Data/cards"));
   // Hand-card size: 260 reference units wide, 130 pixels on a 540 x 1200 window.
   auto cards = layOut(250, 14);
@@ -101,7 +100,6 @@ TEST_P(CardScreenshot, RowsOfCardsAreDrawn) {
   cards[14]->SetDisabledOverlay(true);
   engine->RunSeconds(0.6, true);
   ASSERT_TRUE(engine->screenshot(shotPath("cards_animation_" + std::to_string(w) + "x" + std::to_string(h) + ".png")));
-  CardLoader::Reset();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, CardScreenshot,

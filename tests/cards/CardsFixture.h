@@ -5,16 +5,15 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "cards/Card.h"
 #include "cards/CardLoader.h"
 #include "platform/Engine.h"
-#include "platform/Resources.h"
 #include "platform/SceneLoader.h"
 #include "platform/Sprite.h"
 #include "platform/Tweener.h"
 #include "support/HeadlessEngine.h"
+#include "support/TestEnvironment.h"
 
 namespace test {
 
@@ -25,20 +24,9 @@ class CardsTest : public ::testing::Test {
   virtual bool video() const { return false; }
 
   void SetUp() override {
-    savedRoots_ = eng::Resources::Roots();
-    auto roots = savedRoots_;
-    roots.insert(roots.begin(), NINEFOLD_FIXTURES_DIR "/resources");
-    eng::Resources::SetRoots(roots);
-    eng::SceneLoader::ClearCache();
+    test::useFixtureResources();
     engine_ = test::headlessEngine(video());
-    CardLoader::Reset();
     ASSERT_TRUE(CardLoader::LoadDefinitionsResource(definitions()));
-  }
-  void TearDown() override {
-    engine_.reset();
-    CardLoader::Reset();
-    eng::Resources::SetRoots(savedRoots_);
-    eng::SceneLoader::ClearCache();
   }
 
   Card* make(const std::string& id, bool friendly = true, Rarity rarity = Rarity::COMMON) {
@@ -51,7 +39,6 @@ class CardsTest : public ::testing::Test {
   void run(double seconds) { engine_->RunSeconds(seconds); }
 
   std::unique_ptr<eng::Engine> engine_;
-  std::vector<std::string> savedRoots_;
 };
 
 class ShippedCardsTest : public CardsTest {

@@ -93,7 +93,6 @@ class Opponent : public ::testing::Test {
     enemyDeck = match->enemyDeck.get();
     ai = GameObject::Create("Enemy")->AddComponent<AIController>();
   }
-  void TearDown() override { CardLoader::Reset(); }
 
   BoardManager* makeBoard(FakeMatch* host) {
     GameObject* object = GameObject::Create("Board");

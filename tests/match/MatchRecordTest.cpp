@@ -17,10 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "audio/SoundBoard.h"
 #include "board/BoardManager.h"
 #include "cards/Card.h"
-#include "cards/CardLoader.h"
 #include "cards/CardSlot.h"
 #include "match/ComputerPlayer.h"
 #include "match/GameManager.h"
@@ -30,10 +28,8 @@
 #include "platform/GameObject.h"
 #include "platform/PrefsStore.h"
 #include "platform/Random.h"
-#include "platform/SceneLoader.h"
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
-#include "platform/Tweener.h"
 #include "support/HeadlessEngine.h"
 
 namespace fs = std::filesystem;
@@ -321,22 +317,13 @@ TEST(MatchRecord, FiftySimulatedMatchesAreRecordedWholeChainedAndPlayAsWithoutTh
 class RecordedMatch : public ::testing::Test {
  protected:
   void SetUp() override {
-    SceneLoader::ClearCache();
     engine = test::headlessEngine();
-    PrefsStore::DeleteAll();
-    SoundBoard::ClearEffectHistory();
     AdService::SetInstance(std::make_shared<LocalAdService>(false));
   }
   void TearDown() override {
-    MatchRecorder::Close();
+    MatchRecorder::Close();  // while the board it follows still stands
     gm = nullptr;
     engine.reset();
-    Tweener::Clear();
-    AdService::SetInstance(nullptr);
-    CardLoader::Reset();
-    SceneLoader::ClearCache();
-    PrefsStore::DeleteAll();
-    SoundBoard::ClearEffectHistory();
   }
 
   GameManager* load(uint64_t seed) {

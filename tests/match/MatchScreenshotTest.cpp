@@ -73,10 +73,6 @@ class MatchShots : public MatchFixture, public ::testing::WithParamInterface<Sho
     PrefsStore::SetInt(LocalizationManager::CHOSEN_LANGUAGE_KEY, index);
     LocalizationManager::SetLanguage(GetParam().language);
   }
-  void TearDown() override {
-    MatchFixture::TearDown();
-    LocalizationManager::SetLanguage("English");
-  }
 
   // Writes the picture and checks what a player would call cut off or unreadable.
   void shoot(const std::string& name) {

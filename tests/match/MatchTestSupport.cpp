@@ -1,17 +1,14 @@
 // The match tests' fixture: a fresh save, the real match scene, pointer gestures and crafted boards.
 #include "match/MatchTestSupport.h"
 
-#include "audio/SoundBoard.h"
 #include "cards/CardLoader.h"
 #include "platform/Button.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/PrefsStore.h"
 #include "platform/Random.h"
-#include "platform/SceneLoader.h"
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
-#include "platform/Tweener.h"
 #include "support/HeadlessEngine.h"
 
 using namespace eng;
@@ -27,10 +24,7 @@ void savePlayedProfile(int gold, int stars, int skillDiff, int arena) {
 }
 
 void MatchFixture::SetUp() {
-  SceneLoader::ClearCache();
   engine = test::headlessEngine(drawFrames, width, height);
-  PrefsStore::DeleteAll();
-  SoundBoard::ClearEffectHistory();
   ads = std::make_shared<LocalAdService>(false);
   AdService::SetInstance(ads);
 }
@@ -38,12 +32,6 @@ void MatchFixture::SetUp() {
 void MatchFixture::TearDown() {
   gm = nullptr;
   engine.reset();
-  Tweener::Clear();
-  AdService::SetInstance(nullptr);
-  CardLoader::Reset();
-  SceneLoader::ClearCache();
-  PrefsStore::DeleteAll();
-  SoundBoard::ClearEffectHistory();
 }
 
 GameManager* MatchFixture::loadMatch(uint64_t seed) {

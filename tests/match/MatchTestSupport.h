@@ -76,7 +76,6 @@ class MatchFixture : public ::testing::Test {
   // Set in a derived fixture's constructor: software drawing at that window size.
   bool drawFrames = false;
   int width = 1080, height = 2400;
-  std::vector<std::string> savedRoots_;
 };
 
 // The saved keys of a profile that has finished the first match.

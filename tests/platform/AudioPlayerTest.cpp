@@ -60,7 +60,6 @@ void writeWav(const fs::path& file, int rate, int channels, double seconds) {
 class AudioFixture : public testing::Test {
  protected:
   void start(Audio::Output output) {
-    savedRoots = Resources::Roots();
     char pattern[] = "/tmp/ninefold-audio-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     root = pattern;
@@ -68,7 +67,6 @@ class AudioFixture : public testing::Test {
     writeWav(root / "Sounds/Music/LONG.wav", 8000, 2, LONG_SECONDS);
     fs::copy_file(fs::path(NINEFOLD_FIXTURES_DIR) / "audio/tone-1250ms.ogg", root / "Sounds/Music/TONE.ogg");
     Resources::SetRoots({root.string()});
-    AudioClip::ClearCache();
     AudioPlayer::SetTimeSource([this] { return now; });
     available = Audio::Init(output);
     coin = AudioClip::Load("Sounds/Effects/COIN");
@@ -78,15 +76,10 @@ class AudioFixture : public testing::Test {
   void TearDown() override {
     coin.reset();
     longClip.reset();
-    Audio::Shutdown();
-    AudioPlayer::SetTimeSource(nullptr);
-    AudioClip::ClearCache();
-    Resources::SetRoots(savedRoots);
     std::error_code ec;
     fs::remove_all(root, ec);
   }
 
-  std::vector<std::string> savedRoots;
   fs::path root;
   double now = 100;
   bool available = false;

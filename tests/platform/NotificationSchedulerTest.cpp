@@ -37,7 +37,6 @@ class NotificationSchedulerTest : public testing::Test {
   }
   void TearDown() override {
     engine.reset();
-    NotificationScheduler::SetClock(nullptr);
     PrefsStore::Close();
     std::error_code ec;
     fs::remove_all(dir, ec);

@@ -28,7 +28,6 @@ class PrefsStoreTest : public testing::Test {
     char pattern[] = "/tmp/ninefold-prefs-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir = pattern;
-    PrefsStore::Close();
   }
   void TearDown() override {
     PrefsStore::Close();

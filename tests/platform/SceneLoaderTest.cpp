@@ -6,11 +6,11 @@
 #include "platform/GameObject.h"
 #include "platform/Image.h"
 #include "platform/Log.h"
-#include "platform/Resources.h"
 #include "platform/SceneLoader.h"
 #include "platform/SceneManager.h"
 #include "platform/Text.h"
 #include "support/HeadlessEngine.h"
+#include "support/TestEnvironment.h"
 
 using namespace eng;
 
@@ -52,19 +52,9 @@ const bool registered = [] {
 class SceneLoaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = Resources::Roots();
-    auto roots = saved_;
-    roots.insert(roots.begin(), NINEFOLD_FIXTURES_DIR "/resources");
-    Resources::SetRoots(roots);
-    SceneLoader::ClearCache();
+    test::useFixtureResources();
     engine_ = test::headlessEngine();
   }
-  void TearDown() override {
-    engine_.reset();
-    Resources::SetRoots(saved_);
-    SceneLoader::ClearCache();
-  }
-  std::vector<std::string> saved_;
   std::unique_ptr<Engine> engine_;
 };
 

@@ -27,9 +27,6 @@ constexpr float FRAME = 1.0f / 60;
 // its object destruction is the point.
 class TweenerTest : public ::testing::Test {
  protected:
-  void SetUp() override { Tweener::Clear(); }
-  void TearDown() override { Tweener::Clear(); }
-
   GameObject* object(const char* name = "obj") {
     owned.push_back(std::make_shared<GameObject>(name));
     return owned.back().get();
@@ -619,7 +616,6 @@ struct StartsTimersInUpdate : Component {
 };
 
 TEST(TweenerEngine, TweensMadeInAFrameRunOnTheSameClockAsRoutines) {
-  Tweener::Clear();
   auto engine = test::headlessEngine();
   GameObject* mover = GameObject::Create("mover");
   auto* c = GameObject::Create("timers")->AddComponent<StartsTimersInUpdate>();
@@ -632,7 +628,6 @@ TEST(TweenerEngine, TweensMadeInAFrameRunOnTheSameClockAsRoutines) {
 }
 
 TEST(TweenerEngine, AHalfSecondMoveStartedBetweenFramesEndsAfterThirtyFrames) {
-  Tweener::Clear();
   auto engine = test::headlessEngine();
   GameObject* o = GameObject::Create("o");
   o->transform().setPosition({0, 0, 0});
@@ -646,7 +641,6 @@ TEST(TweenerEngine, AHalfSecondMoveStartedBetweenFramesEndsAfterThirtyFrames) {
 }
 
 TEST(TweenerEngine, DestroyingTheTargetEndsItsTweensWithoutCallbacks) {
-  Tweener::Clear();
   auto engine = test::headlessEngine();
   GameObject* card = GameObject::Create("card");
   GameObject* child = GameObject::Create("status", card);

@@ -15,13 +15,8 @@ namespace {
 class PlayerDataTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    PrefsStore::Close();  // a fresh in-memory store
     engine_ = test::headlessEngine();
     ASSERT_TRUE(CardLoader::LoadDefinitionsResource("Data/cards"));
-  }
-  void TearDown() override {
-    engine_.reset();
-    PrefsStore::Close();
   }
   std::unique_ptr<Engine> engine_;
 };

@@ -11,12 +11,11 @@
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
-#include "platform/Resources.h"
-#include "platform/SceneLoader.h"
 #include "platform/SceneManager.h"
 #include "shell/Ads.h"
 #include "shell/AdsInitializer.h"
 #include "support/HeadlessEngine.h"
+#include "support/TestEnvironment.h"
 
 using namespace eng;
 
@@ -25,20 +24,10 @@ namespace {
 class AdsTest : public testing::Test {
  protected:
   void SetUp() override {
-    saved_ = Resources::Roots();
-    auto roots = saved_;
-    roots.insert(roots.begin(), NINEFOLD_FIXTURES_DIR "/resources");
-    Resources::SetRoots(roots);
-    SceneLoader::ClearCache();
+    test::useFixtureResources();
     engine = test::headlessEngine();
     service = std::make_shared<LocalAdService>(false);
     AdService::SetInstance(service);
-  }
-  void TearDown() override {
-    engine.reset();
-    AdService::SetInstance(nullptr);
-    Resources::SetRoots(saved_);
-    SceneLoader::ClearCache();
   }
 
   // Loads the scene and counts the completions an end of match would wait for.
@@ -69,7 +58,6 @@ class AdsTest : public testing::Test {
   std::unique_ptr<Engine> engine;
   std::shared_ptr<LocalAdService> service;
   int completed = 0;
-  std::vector<std::string> saved_;
 };
 
 TEST_F(AdsTest, StartUpLoadsShowIsClosedByAClickAndTheNextAdIsLoaded) {

@@ -24,16 +24,8 @@ const std::vector<std::string> FLAGS = {"en", "de", "es", "fr", "it", "pt", "ru"
 class LanguageChangerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    LM::Reset();
-    PrefsStore::DeleteAll();
     Application::setSystemLanguage("English");
     engine_ = test::headlessEngine();
-  }
-  void TearDown() override {
-    engine_.reset();
-    LM::Reset();
-    PrefsStore::DeleteAll();
-    Application::setSystemLanguage("");
   }
   // A picker as the settings screens build it, started by one frame.
   LanguageChanger* picker(std::vector<SystemLanguage> languages = {}) {

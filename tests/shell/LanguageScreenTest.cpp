@@ -11,7 +11,6 @@
 #include "platform/Font.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
-#include "platform/PrefsStore.h"
 #include "platform/SceneManager.h"
 #include "platform/Text.h"
 #include "shell/LanguageChanger.h"
@@ -58,8 +57,6 @@ void checkText(Text& t, const std::string& language, const std::string& where) {
 }  // namespace
 
 TEST(LanguageScreen, LabelsFitAndRenderInEnglishGermanAndRussian) {
-  LM::Reset();
-  PrefsStore::DeleteAll();
   Application::setSystemLanguage("English");
   auto engine = test::headlessEngine(true, 1080, 2400);
   LogCapture log;

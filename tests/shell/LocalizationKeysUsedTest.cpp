@@ -91,7 +91,6 @@ void scanSceneFiles(Uses& uses, std::vector<std::string>& unreadable) {
 }  // namespace
 
 TEST(LocalizationKeysUsed, EveryKeyOfTheCodeAndTheScenesHasAllLanguages) {
-  LM::Reset();
   std::vector<fs::path> tables;
   for (const auto& entry : fs::directory_iterator(SOURCE_TREE / "resources/Localization"))
     if (entry.is_regular_file()) tables.push_back(entry.path());
@@ -111,5 +110,4 @@ TEST(LocalizationKeysUsed, EveryKeyOfTheCodeAndTheScenesHasAllLanguages) {
       const auto& table = LM::Dictionary[language];
       EXPECT_TRUE(table.count(key)) << "key \"" << key << "\" used in " << where << " has no " << language << " text";
     }
-  LM::Reset();
 }

@@ -10,12 +10,12 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/PrefsStore.h"
-#include "platform/Resources.h"
 #include "platform/Text.h"
 #include "shell/LocalizationManager.h"
 #include "shell/LocalizedDropdown.h"
 #include "shell/LocalizedText.h"
 #include "support/HeadlessEngine.h"
+#include "support/TestEnvironment.h"
 
 using namespace eng;
 using LM = LocalizationManager;
@@ -45,17 +45,7 @@ std::optional<std::string> text(const std::string& language, const std::string& 
 
 class LocalizationTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    LM::Reset();
-    PrefsStore::DeleteAll();
-    Application::setSystemLanguage("English");
-  }
-  void TearDown() override {
-    engine_.reset();
-    LM::Reset();
-    PrefsStore::DeleteAll();
-    Application::setSystemLanguage("");
-  }
+  void SetUp() override { Application::setSystemLanguage("English"); }
   Engine& engine() {
     if (!engine_) engine_ = test::headlessEngine();
     return *engine_;
@@ -134,15 +124,11 @@ TEST_F(LocalizationTest, RepeatedKeysAndShortRowsStopTheReadKeepingWhatCameBefor
 }
 
 TEST_F(LocalizationTest, ReadTakesTheFolderInNameOrderOnceAndThenPicksTheLanguage) {
-  const auto roots = Resources::Roots();
-  auto withFixtures = roots;
-  withFixtures.push_back(NINEFOLD_FIXTURES_DIR "/resources");
-  Resources::SetRoots(withFixtures);
+  test::useFixtureResources();
   Application::setSystemLanguage("German");
   LogCapture log;
   // b_second repeats "greeting" of a_first: the read stops there.
   auto message = failure([] { LM::Read("LocalizationFixture"); });
-  Resources::SetRoots(roots);
   ASSERT_TRUE(message);
   EXPECT_NE(message->find("greeting"), std::string::npos) << *message;
   EXPECT_EQ(text("German", "farewell"), "Tschüss");
