@@ -65,6 +65,8 @@ GameObject* LoadContext::resolve(const std::string& path) const {
     Engine* e = Engine::Instance();
     if (!e) return nullptr;
     std::string rest = path.substr(1);
+    if (sceneRoot)
+      if (GameObject* o = sceneRoot->Find(rest)) return o;
     if (GameObject* o = e->sceneRoot()->Find(rest)) return o;
     return e->persistentRoot()->Find(rest);
   }

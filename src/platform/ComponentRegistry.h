@@ -43,10 +43,14 @@ std::shared_ptr<const Json> copy(const Json& j);
 class LoadContext {
  public:
   // Paths: "A/B" from the root of the file being loaded; "./A" from the node itself; "/A/B" from the
-  // active scene's root canvas (or the surviving objects). "" or "." is the node itself.
+  // root canvas of the scene being built, else the active scene's (or the surviving objects). "" or
+  // "." is the node itself.
   GameObject* resolve(const std::string& path) const;
   void defer(std::function<void()> action) { deferred_.push_back(std::move(action)); }
   GameObject* fileRoot = nullptr;
+  // The canvas of the scene being built, where "/" paths are looked up first (the scene that
+  // becomes active, also from inside its prefab instances); null outside a scene build.
+  GameObject* sceneRoot = nullptr;
   std::string rootName;  // the root's name in the file (an instance may rename it)
   GameObject* node = nullptr;  // the node whose fields are being read
   std::string fileName;

@@ -170,6 +170,7 @@ GameObject* SceneLoader::BuildNode(const Json& node, const std::shared_ptr<const
     const Json& proot = prefab->contains("root") ? (*prefab)["root"] : *prefab;
     auto sub = std::make_unique<LoadContext>();
     sub->fileName = path;
+    sub->sceneRoot = ctx.sceneRoot;
     // The nested root is known only once built; BuildNode of the prefab root sets it.
     LoadContext* subPtr = sub.get();
     ctx.nested.push_back(std::move(sub));
@@ -264,6 +265,7 @@ bool SceneLoader::BuildScene(const Json& scene, const std::shared_ptr<const Json
   }
   LoadContext ctx;
   ctx.fileRoot = root;
+  ctx.sceneRoot = root;
   ctx.fileName = fileName;
   for (auto& n : *objects) {
     try {

@@ -118,6 +118,17 @@ TEST_F(SceneLoaderTest, PrefabInstancesResolveTheirOwnReferencesAndTakeOverrides
   EXPECT_FLOAT_EQ(copy->transform().anchoredPosition.x, 100);
 }
 
+TEST_F(SceneLoaderTest, SlashPathsInsidePrefabInstancesReachTheSceneBeingLoaded) {
+  // Loaded twice: the second time the first copy is still the active scene while the new one is
+  // built, and the reference must land in the new one.
+  for (int load = 0; load < 2; ++load) {
+    ASSERT_TRUE(SceneManager::LoadSceneNow("FieldsTest"));
+    auto* linked = SceneManager::Find("Linked")->GetComponent<FieldHolder>();
+    ASSERT_NE(linked, nullptr);
+    EXPECT_EQ(linked->panel.get(), SceneManager::Find("Panel")) << "load " << load;
+  }
+}
+
 TEST_F(SceneLoaderTest, BrokenFilesAreReportedAndDoNotCrash) {
   LogCapture log;
   EXPECT_FALSE(SceneManager::LoadSceneNow("Broken"));

@@ -1,0 +1,106 @@
+// The menu tests' fixture: a fresh save, the real menu scene, finger gestures and clock waits.
+#include "menu/MenuTestSupport.h"
+
+#include "audio/SoundBoard.h"
+#include "cards/CardLoader.h"
+#include "platform/Input.h"
+#include "platform/PrefsStore.h"
+#include "platform/SceneLoader.h"
+#include "platform/SceneManager.h"
+#include "platform/Text.h"
+#include "platform/Time.h"
+#include "platform/Tweener.h"
+#include "shell/LocalizationManager.h"
+#include "support/HeadlessEngine.h"
+
+using namespace eng;
+
+namespace menutest {
+
+void savePlayedProfile(int stars, int gold) {
+  PrefsStore::SetInt("tutorialCompleted", 1);
+  PrefsStore::SetInt("stars", stars);
+  PrefsStore::SetInt("gold", gold);
+}
+
+void MenuFixture::SetUp() {
+  SceneLoader::ClearCache();
+  engine = test::headlessEngine(drawFrames, width, height);
+  PrefsStore::DeleteAll();
+  SoundBoard::ClearEffectHistory();
+  LocalizationManager::SetLanguage("English");
+}
+
+void MenuFixture::TearDown() {
+  menu = nullptr;
+  engine.reset();
+  Tweener::Clear();
+  CardLoader::Reset();
+  SoundBoard::Reset();
+  SceneLoader::ClearCache();
+  PrefsStore::DeleteAll();
+  LocalizationManager::SetLanguage("English");
+}
+
+MenuManager* MenuFixture::loadMenu() {
+  menu = nullptr;
+  if (!SceneManager::LoadSceneNow("Menu")) return nullptr;
+  engine->Frame(false);
+  menu = MenuManager::Find();
+  return menu;
+}
+
+void MenuFixture::press(Vec2 p) {
+  Input::InjectPointerMove(p);
+  Input::InjectPointerDown(p);
+  engine->Frame(false);
+}
+
+void MenuFixture::moveTo(Vec2 p) {
+  Input::InjectPointerMove(p);
+  engine->Frame(false);
+}
+
+void MenuFixture::release(Vec2 p) {
+  Input::InjectPointerUp(p);
+  engine->Frame(false);
+}
+
+void MenuFixture::tap(GameObject* o) {
+  ASSERT_NE(o, nullptr);
+  Vec2 c = centre(o);
+  press(c);
+  release(c);
+}
+
+void MenuFixture::tap(const std::string& path) { tap(find(path)); }
+
+void MenuFixture::swipe(Vec2 from, Vec2 delta) {
+  press(from);
+  constexpr int STEPS = 4;
+  for (int i = 1; i <= STEPS; ++i) moveTo(from + delta * (static_cast<float>(i) / STEPS));
+  release(from + delta);
+}
+
+void MenuFixture::runSeconds(double seconds) { engine->RunSeconds(seconds); }
+
+bool MenuFixture::runUntil(const std::function<bool()>& done, double seconds) {
+  double until = Time::time() + seconds;
+  while (!done()) {
+    if (Time::time() > until) return false;
+    engine->Frame(false);
+  }
+  return true;
+}
+
+Vec2 MenuFixture::centre(GameObject* o) { return o->transform().worldRect().center(); }
+
+GameObject* MenuFixture::find(const std::string& path) { return SceneManager::Find(path); }
+
+std::string MenuFixture::textOf(const std::string& path) {
+  GameObject* o = find(path);
+  Text* t = o ? o->GetComponentInChildren<Text>(true) : nullptr;
+  return t ? t->getText() : "<no text at " + path + ">";
+}
+
+}  // namespace menutest
