@@ -6,7 +6,9 @@
 #include <SDL.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <optional>
@@ -52,6 +54,8 @@ struct State {
   bool txFailed = false;      // a write or the begin of the open transaction failed: it cannot commit
   unsigned session = 1;       // changes on every Open and Close, so that a Transaction outliving
                               // its store leaves the next one alone
+  std::vector<PrefsStore::Trouble> troubles;
+  std::string setAside;
 };
 
 State& state() {
@@ -64,7 +68,13 @@ struct OpenError {
   std::string reason;
   bool fileAtFault = false;
   bool needsRecovery = false;  // left mid-write: only a connection that may write can repair it
+  bool newer = false;          // written by a newer version of the game
 };
+
+void report(PrefsStore::Trouble trouble) {
+  auto& list = state().troubles;
+  if (std::find(list.begin(), list.end(), trouble) == list.end()) list.push_back(trouble);
+}
 
 bool blamesFile(int rc) {
   switch (rc & 0xff) {
@@ -72,10 +82,10 @@ bool blamesFile(int rc) {
     case SQLITE_CORRUPT:
     case SQLITE_FORMAT:
     case SQLITE_IOERR:
-    case SQLITE_CANTOPEN:
     case SQLITE_ERROR:  // a prefs table of another shape
       return true;
-    default:  // busy, locked, read-only, full, out of memory: the file may be fine
+    default:  // busy, locked, read-only, full, out of memory, a log that cannot be opened beside
+              // it (a read-only folder): the file may be fine
       return false;
   }
 }
@@ -149,8 +159,11 @@ std::optional<OpenError> inspect(const std::string& file, Found& found) {
   if (check != "ok") return fail({"integrity check failed: " + check, true});
   rc = queryFirst(probe.db, "PRAGMA user_version", nullptr, &found.version);
   if (rc != SQLITE_OK) return fail(sqliteError(probe.db, rc, "reading its version"));
-  if (found.version > PrefsStore::SCHEMA_VERSION)
-    return fail({"written by a newer version of the game (schema " + std::to_string(found.version) + ")", true});
+  if (found.version > PrefsStore::SCHEMA_VERSION) {
+    OpenError newer{"written by a newer version of the game (schema " + std::to_string(found.version) + ")"};
+    newer.newer = true;
+    return fail(newer);
+  }
   sqlite3_int64 tables = 0;
   rc = queryFirst(probe.db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", nullptr,
                   &tables);
@@ -206,6 +219,8 @@ std::optional<OpenError> openDatabase(const std::string& file, Database& conn) {
   if (rc != SQLITE_OK) return fail(sqliteError(db, rc, "opening it"));
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
+  // SQLite opens a file it may not write for reading only; every save would then fail.
+  if (sqlite3_db_readonly(db, "main") == 1) return fail({"the file cannot be written"});
   if (!inMemory) {
     std::string mode;
     rc = queryFirst(db, "PRAGMA journal_mode=WAL", &mode, nullptr);
@@ -231,6 +246,54 @@ std::optional<OpenError> openDatabase(const std::string& file, Database& conn) {
   if ((rc = prepareAll(conn)) != SQLITE_OK) return fail(sqliteError(db, rc, "preparing statements"));
   conn.path = inMemory ? "" : file;
   return std::nullopt;
+}
+
+// Reads every key of a store that is left as it is on disk into the (open, empty) in-memory one.
+// Returns how many keys were read, or -1 when the file could not be read.
+int copyIntoMemory(const std::string& file, Database& memory) {
+  sqlite3* source = nullptr;
+  sqlite3_stmt* rows = nullptr;
+  auto openRows = [&](const std::string& name, int flags) {
+    sqlite3_finalize(rows);
+    rows = nullptr;
+    if (source) sqlite3_close(source);
+    source = nullptr;
+    int rc = sqlite3_open_v2(name.c_str(), &source, SQLITE_OPEN_READONLY | flags, nullptr);
+    if (rc == SQLITE_OK) {
+      sqlite3_busy_timeout(source, BUSY_TIMEOUT_MS);
+      rc = sqlite3_prepare_v2(source, "SELECT key, type, value FROM prefs", -1, &rows, nullptr);
+    }
+    return rc;
+  };
+  int rc = openRows(file, 0);
+  // A store that uses a write-ahead log needs its index file beside it, which a folder that may
+  // not be written cannot take: read the file alone, as one nobody is changing.
+  if (rc != SQLITE_OK) {
+    std::string uri = "file:";
+    for (char ch : file) {
+      if (ch == '%' || ch == '?' || ch == '#') {
+        char escaped[4];
+        std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(ch));
+        uri += escaped;
+      } else {
+        uri += ch;
+      }
+    }
+    rc = openRows(uri + "?immutable=1", SQLITE_OPEN_URI);
+  }
+  int copied = rc == SQLITE_OK ? 0 : -1;
+  while (rc == SQLITE_OK && sqlite3_step(rows) == SQLITE_ROW) {
+    sqlite3_stmt* put = memory.put;
+    sqlite3_bind_value(put, 1, sqlite3_column_value(rows, 0));
+    sqlite3_bind_value(put, 2, sqlite3_column_value(rows, 1));
+    sqlite3_bind_value(put, 3, sqlite3_column_value(rows, 2));
+    if (sqlite3_step(put) == SQLITE_DONE) ++copied;
+    sqlite3_reset(put);
+    sqlite3_clear_bindings(put);
+  }
+  sqlite3_finalize(rows);
+  sqlite3_close(source);
+  return copied;
 }
 
 bool openMemory() {
@@ -299,6 +362,7 @@ void runWrite(Database& c, sqlite3_stmt* s, const std::string& what) {
   if (sqlite3_step(s) != SQLITE_DONE) {
     reportWriteFailure(c.db, what);
     if (st.depth > 0) st.txFailed = true;
+    if (!c.path.empty()) report(PrefsStore::Trouble::WRITE_FAILED);
   }
 }
 
@@ -391,8 +455,11 @@ bool PrefsStore::Open(const std::string& dataDir) {
   Close();
   auto& s = state();
   s.memoryFailed = false;
+  s.troubles.clear();
+  s.setAside.clear();
   auto fallBack = [](const std::string& why) {
     Log::Error(why + "; the game keeps its data in memory for this run and will not save it");
+    report(Trouble::CANNOT_SAVE);
     openMemory();
     return false;
   };
@@ -413,6 +480,19 @@ bool PrefsStore::Open(const std::string& dataDir) {
     Log::Info("Saved data: " + file);
     return true;
   }
+  if (!error->fileAtFault && fs::is_regular_file(file, ec)) {
+    // The store may well be fine - it only cannot be written here and now, or it is not this
+    // version's to write. It stays exactly as it is; this run plays on a copy of its keys.
+    report(error->newer ? Trouble::NEWER_VERSION : Trouble::CANNOT_SAVE);
+    if (openMemory()) {
+      int copied = copyIntoMemory(file, s.conn);
+      Log::Error("The saved data " + file + " is left as it is (" + error->reason + "); " +
+                 (copied >= 0 ? std::to_string(copied) + " keys were read into memory"
+                              : std::string("it could not be read either")) +
+                 ", and nothing will be saved in this run");
+    }
+    return false;
+  }
   if (!error->fileAtFault || !fs::exists(fs::symlink_status(file, ec)))
     return fallBack("Could not open the saved data " + file + " (" + error->reason + ")");
 
@@ -423,11 +503,17 @@ bool PrefsStore::Open(const std::string& dataDir) {
                     ") and could not be moved aside (" + renameError + ")");
   Log::Error("The saved data " + file + " could not be read (" + error->reason + "); it was moved to " + aside +
              " and a fresh store is used");
+  s.setAside = aside;
+  report(Trouble::SET_ASIDE);
   if (auto again = openDatabase(file, s.conn))
     return fallBack("Could not start a fresh store at " + file + " (" + again->reason + ")");
   Log::Info("Saved data: " + file);
   return true;
 }
+
+const std::vector<PrefsStore::Trouble>& PrefsStore::Troubles() { return state().troubles; }
+
+const std::string& PrefsStore::SetAsidePath() { return state().setAside; }
 
 void PrefsStore::Close() {
   auto& s = state();

@@ -4,6 +4,7 @@
 #pragma once
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 
@@ -15,11 +16,24 @@ class PrefsStore {
   static constexpr const char* FILE_NAME = "prefs.db";
 
   // Opens dataDir + "/prefs.db", creating the folder if needed. A damaged or unreadable file is
-  // moved aside and a fresh store is used; if even that fails the store lives in memory. Returns
-  // true when the store is backed by a file. Until Open is called (and after Close) the store is
-  // in memory and starts empty.
+  // moved aside and a fresh store is used. A store that cannot be written (a read-only file or
+  // folder) or that a newer version of the game wrote is left untouched and its keys are read
+  // into memory for this run. If even a fresh store cannot be made the store lives in memory.
+  // Returns true when the store is backed by a file. Until Open is called (and after Close) the
+  // store is in memory and starts empty.
   static bool Open(const std::string& dataDir);
   static void Close();
+
+  // What went wrong with the saved data, for telling the player. Open starts the list afresh;
+  // each kind is listed once, in the order it happened.
+  enum class Trouble {
+    SET_ASIDE,      // the store could not be read: it was moved to SetAsidePath(), a fresh one is used
+    NEWER_VERSION,  // written by a newer version of the game: left as it is, read into memory
+    CANNOT_SAVE,    // the store cannot be written (read-only, no folder): read into memory if it could be
+    WRITE_FAILED,   // a write failed later on (a full disk): that change is not saved
+  };
+  static const std::vector<Trouble>& Troubles();
+  static const std::string& SetAsidePath();
 
   // Reading a key that holds the other type gives the default.
   static int GetInt(const std::string& key, int defaultValue = 0);

@@ -2,9 +2,11 @@
 // instances and copies of template objects.
 #include "platform/SceneLoader.h"
 
+#include <algorithm>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <vector>
 
 #include "platform/ComponentRegistry.h"
 #include "platform/Engine.h"
@@ -56,6 +58,28 @@ std::string pathFrom(const GameObject* root, const GameObject* o) {
   return o == root ? p : "";
 }
 
+// How deep a file's objects and lists may nest, and how deep objects (prefabs within prefabs
+// included) may sit under a scene: far beyond any screen, and well inside the stack.
+constexpr int MAX_FILE_NESTING = 256;
+constexpr int MAX_OBJECT_NESTING = 100;
+int objectNesting = 0;
+std::vector<std::string> prefabsBeingBuilt;  // outermost first
+
+// The deepest nesting of objects and lists in a file, counted without recursion.
+int nesting(const Json& root) {
+  int deepest = 0;
+  std::vector<std::pair<const Json*, int>> todo{{&root, 1}};
+  while (!todo.empty()) {
+    auto [j, depth] = todo.back();
+    todo.pop_back();
+    if (!j->is_structured()) continue;
+    deepest = std::max(deepest, depth);
+    if (depth > MAX_FILE_NESTING) break;
+    for (const Json& child : *j) todo.push_back({&child, depth + 1});
+  }
+  return deepest;
+}
+
 void collect(const Json& j, std::set<std::string>& out, std::set<std::string>& seenPrefabs) {
   if (j.is_string()) {
     const std::string& s = j.get_ref<const std::string&>();
@@ -82,6 +106,10 @@ std::shared_ptr<const Json> SceneLoader::LoadFile(const std::string& path) {
     j = Json::parse(*text, nullptr, true, true);
   } catch (const Json::exception& e) {
     Log::Error(path + " is not valid JSON: " + e.what());
+    return nullptr;
+  }
+  if (nesting(j) > MAX_FILE_NESTING) {
+    Log::Error(path + " nests its objects and lists deeper than " + std::to_string(MAX_FILE_NESTING) + " levels");
     return nullptr;
   }
   auto ptr = std::make_shared<const Json>(std::move(j));
@@ -159,14 +187,31 @@ GameObject* SceneLoader::BuildNode(const Json& node, const std::shared_ptr<const
     ctx.error("an object entry must be a JSON object");
     return nullptr;
   }
+  if (objectNesting >= MAX_OBJECT_NESTING) {
+    // Also where a prefab that contains itself ends.
+    ctx.error("objects nest deeper than " + std::to_string(MAX_OBJECT_NESTING) + " levels; the deeper ones are left out");
+    return nullptr;
+  }
+  ++objectNesting;
+  struct Leave {
+    ~Leave() { --objectNesting; }
+  } leave;
   GameObject* o = nullptr;
   if (node.contains("prefab")) {
     std::string path = node["prefab"].get<std::string>();
+    if (std::find(prefabsBeingBuilt.begin(), prefabsBeingBuilt.end(), path) != prefabsBeingBuilt.end()) {
+      ctx.error("prefab " + path + " contains itself; the inner copy is left out");
+      return nullptr;
+    }
     auto prefab = LoadFile(path);
     if (!prefab) {
       ctx.error("prefab " + path + " could not be loaded");
       return nullptr;
     }
+    prefabsBeingBuilt.push_back(path);
+    struct Built {
+      ~Built() { prefabsBeingBuilt.pop_back(); }
+    } built;
     const Json& proot = prefab->contains("root") ? (*prefab)["root"] : *prefab;
     auto sub = std::make_unique<LoadContext>();
     sub->fileName = path;
@@ -286,11 +331,13 @@ GameObject* SceneLoader::InstantiatePrefab(const std::string& path, GameObject* 
   LoadContext ctx;
   ctx.fileName = path;
   GameObject* o = nullptr;
+  prefabsBeingBuilt.push_back(path);
   try {
     o = BuildNode(proot, std::shared_ptr<const Json>(prefab, &proot), parent, ctx);
   } catch (const std::exception& e) {
     Log::Error(path + ": " + e.what());
   }
+  prefabsBeingBuilt.pop_back();
   ctx.runDeferred();
   if (o) o->awakeComponents();
   return o;

@@ -29,6 +29,8 @@ struct State {
   std::string active;
   std::string syncRequest;
   std::deque<Pending> pending;
+  std::string failure;
+  std::function<std::shared_ptr<GameObject>(const std::string&)> failureScreen;
 };
 State& S() {
   static State s;
@@ -52,11 +54,55 @@ void activate(const std::string& name, std::shared_ptr<GameObject> root) {
   Log::Info("scene " + name + " is active");
   root->awakeComponents();
 }
+
+void failed(const std::string& name) {
+  State& s = S();
+  s.failure = name;
+  if (!s.failureScreen) return;
+  std::shared_ptr<GameObject> root;
+  try {
+    root = s.failureScreen(name);
+  } catch (const std::exception& e) {
+    Log::Error(std::string("the failure screen could not be built: ") + e.what());
+  }
+  if (root) activate(SceneManager::FAILURE_SCENE, root);
+}
+
+// The request under way, for the log line of an ignored one.
+std::string loadingName() {
+  const State& s = S();
+  return !s.syncRequest.empty() ? s.syncRequest : s.pending.empty() ? "" : s.pending.front().name;
+}
+
+bool ignored(const std::string& name) {
+  if (!SceneManager::Loading()) return false;
+  Log::Warning("scene " + name + " asked for while " + loadingName() + " is loading; the request is ignored");
+  return true;
+}
 }  // namespace
 
-void SceneManager::LoadScene(const std::string& name) { S().syncRequest = name; }
+void SceneManager::LoadScene(const std::string& name) {
+  if (ignored(name)) return;
+  S().syncRequest = name;
+}
+
+bool SceneManager::Loading() { return !S().syncRequest.empty() || !S().pending.empty(); }
+
+void SceneManager::SetFailureScreen(std::function<std::shared_ptr<GameObject>(const std::string&)> build) {
+  S().failureScreen = std::move(build);
+}
+
+const std::string& SceneManager::LoadFailure() { return S().failure; }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
+  if (ignored(name)) {
+    if (!S().pending.empty()) return S().pending.front().op;
+    // Only a plain request is under way: this one will not happen.
+    auto op = std::make_shared<AsyncOperation>();
+    op->scene_ = name;
+    op->failed_ = op->done_ = true;
+    return op;
+  }
   Pending p;
   p.op = std::make_shared<AsyncOperation>();
   p.op->scene_ = name;
@@ -67,9 +113,11 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
 
 bool SceneManager::LoadSceneNow(const std::string& name) {
   auto file = SceneLoader::LoadFile("Scenes/" + name);
-  if (!file) return false;
-  auto root = build(name, file);
-  if (!root) return false;
+  auto root = file ? build(name, file) : nullptr;
+  if (!root) {
+    failed(name);
+    return false;
+  }
   activate(name, root);
   return true;
 }
@@ -129,7 +177,9 @@ void SceneManager::Tick() {
         Log::Error("scene " + p.name + " could not be loaded");
         p.op->failed_ = true;
         p.op->done_ = true;
+        std::string name = p.name;
         s.pending.pop_front();
+        failed(name);
         return;
       }
       p.resources = SceneLoader::CollectResources(*p.file);
@@ -155,7 +205,9 @@ void SceneManager::Tick() {
         Log::Error("scene " + p.name + " could not be built");
         p.op->failed_ = true;
         p.op->done_ = true;
+        std::string name = p.name;
         s.pending.pop_front();
+        failed(name);
         return;
       }
       p.op->progress_ = 1.0f;
@@ -176,6 +228,7 @@ void SceneManager::Reset() {
   S().pending.clear();
   S().syncRequest.clear();
   S().active.clear();
+  S().failure.clear();
 }
 
 }  // namespace eng

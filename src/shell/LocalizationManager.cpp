@@ -135,20 +135,26 @@ const std::string& LocalizationManager::CurrentFont() {
 }
 
 void LocalizationManager::Read(const std::string& path) {
-  if (!Dictionary.empty()) return;
+  if (!Dictionary.empty() || reading_) return;
+  readAttempted_ = true;
+  reading_ = true;
+  struct Done {
+    ~Done() { reading_ = false; }
+  } done;
   LoadFonts();
   const std::vector<std::string> tables = eng::Resources::ListFolder(path, {".csv", ".txt"});
-  if (tables.empty()) {
-    AutoLanguage();
-    return;
-  }
+  if (tables.empty()) Log::Error("Localization: no tables in " + path + "; texts show their keys");
   for (const std::string& table : tables) {
     std::optional<std::string> text = eng::Resources::LoadText(table);
     if (!text) {
       Log::Error("Localization: could not read " + table);
       continue;
     }
-    ReadTable(*text, table);
+    try {
+      ReadTable(*text, table);
+    } catch (const std::exception& e) {
+      Log::Error(std::string(e.what()) + "; the table is skipped");
+    }
   }
   AutoLanguage();
 }
@@ -165,8 +171,10 @@ void LocalizationManager::ReadTable(const std::string& original, const std::stri
 
   std::vector<std::string> header = split(lines[0], ',');
   for (std::string& cell : header) cell = trim(cell);
-  for (size_t j = 1; j < header.size(); ++j) Dictionary.try_emplace(header[j]);
 
+  // Read into a table of its own first, so that a bad row leaves the Dictionary as it was.
+  std::map<std::string, std::map<std::string, std::string>> read;
+  for (size_t j = 1; j < header.size(); ++j) read.try_emplace(header[j]);
   for (size_t i = 1; i < lines.size(); ++i) {
     std::vector<std::string> cells = split(lines[i], ',');
     for (std::string& cell : cells) cell = unmask(trim(cell));
@@ -178,10 +186,13 @@ void LocalizationManager::ReadTable(const std::string& original, const std::stri
     if (cells.size() > header.size())
       Log::Warning("Localization: " + where + " has more cells than the header; the extra ones are ignored");
     for (size_t j = 1; j < header.size(); ++j) {
-      auto [it, added] = Dictionary[header[j]].try_emplace(key, cells[j]);
-      if (!added) throw std::runtime_error("Localization: " + where + " repeats a key already read for " + header[j]);
+      auto known = Dictionary.find(header[j]);
+      bool earlier = known != Dictionary.end() && known->second.count(key);
+      if (earlier || !read[header[j]].try_emplace(key, cells[j]).second)
+        throw std::runtime_error("Localization: " + where + " repeats a key already read for " + header[j]);
     }
   }
+  for (auto& [language, texts] : read) Dictionary[language].merge(texts);
 }
 
 void LocalizationManager::AutoLanguage() {
@@ -204,7 +215,7 @@ void LocalizationManager::AutoLanguage() {
 }
 
 std::string LocalizationManager::Localize(const std::string& localizationKey) {
-  if (Dictionary.empty()) Read(FOLDER);
+  if (Dictionary.empty() && !readAttempted_) Read(FOLDER);
   auto table = Dictionary.find(_language);
   if (table == Dictionary.end()) throw std::runtime_error("Language not found: " + _language);
   auto text = table->second.find(localizationKey);
@@ -279,6 +290,8 @@ std::string LocalizationManager::ReplaceMarkers(std::string text) {
 
 void LocalizationManager::Reset() {
   Dictionary.clear();
+  readAttempted_ = false;
+  reading_ = false;
   _language = "English";
   normalFont.clear();
   russianFont.clear();

@@ -38,9 +38,12 @@ class LocalizationManager {
   static const std::string& CurrentFont();
 
   // Reads every table of the folder, unless a language is already known, then picks the start-up
-  // language. A repeated key or a short row throws; what was read before it stays.
+  // language. Each table is read on its own: a bad one is reported in the log and skipped, and the
+  // others are read. A lookup reads the tables at most once; a lookup made while they are being
+  // read (a label following the start-up language) does not start another read.
   static void Read(const std::string& path = FOLDER);
-  // Adds one table's text to the Dictionary; `source` names it in failures.
+  // Adds one table's text to the Dictionary, all of it or, when a row is bad (a repeated key, a
+  // short row), none of it: throws naming `source`, the row and the key.
   static void ReadTable(const std::string& text, const std::string& source);
   // The saved choice, or else the device language.
   static void AutoLanguage();
@@ -61,4 +64,6 @@ class LocalizationManager {
 
  private:
   static inline std::string _language = "English";
+  static inline bool readAttempted_ = false;
+  static inline bool reading_ = false;
 };

@@ -9,12 +9,25 @@
 #include "platform/Text.h"
 #include "shell/LocalizationManager.h"
 
+namespace {
+// A text missing from the tables shows its key, so that the screen still says something and the
+// gap is easy to find.
+std::string lookup(const std::string& key, const eng::GameObject* where) {
+  try {
+    return LocalizationManager::Localize(key);
+  } catch (const std::exception& e) {
+    eng::Log::Error("LocalizedText on " + (where ? where->name : std::string("?")) + ": " + e.what());
+    return key;
+  }
+}
+}  // namespace
+
 void LocalizedText::Localize() {
   // The texts are looked up first: the first lookup of a run reads the tables and may switch the
   // language, and the font has to suit the language the text came from.
-  std::string text = LocalizationKey == NONE ? "" : LocalizationManager::Localize(LocalizationKey);
+  std::string text = LocalizationKey == NONE ? "" : lookup(LocalizationKey, gameObject());
   if (AdditionalText != NONE) text += " " + AdditionalText;
-  if (AdditionalKey != NONE) text += LocalizationManager::Localize(AdditionalKey);
+  if (AdditionalKey != NONE) text += lookup(AdditionalKey, gameObject());
 
   eng::Text* label = GetComponent<eng::Text>();
   if (!label) {

@@ -187,9 +187,6 @@ const Damage DAMAGES[] = {
        std::ofstream(f + "-shm", std::ios::binary) << "stale index";
      }},
     {"a folder", [](const std::string& f) { fs::create_directories(f + "/inside"); }},
-    {"newer schema", [](const std::string& f) {
-       makeDb(f, "CREATE TABLE prefs(key TEXT PRIMARY KEY, type INTEGER, value); PRAGMA user_version=7;");
-     }},
     {"foreign table", [](const std::string& f) { makeDb(f, "CREATE TABLE prefs(id INTEGER, blob BLOB);"); }},
     {"truncated", [](const std::string& f) {
        makeDb(f, "CREATE TABLE t(x); INSERT INTO t VALUES(randomblob(20000));");
@@ -213,6 +210,8 @@ TEST_F(PrefsStoreTest, DamagedFileIsMovedAsideAndAFreshStoreIsUsed) {
     EXPECT_EQ(log.count(LogLevel::Error), 1);
     auto aside = movedAside();
     ASSERT_GE(aside.size(), 1u);
+    EXPECT_EQ(PrefsStore::Troubles(), std::vector{PrefsStore::Trouble::SET_ASIDE});
+    EXPECT_EQ(PrefsStore::SetAsidePath(), aside[0]);
     EXPECT_TRUE(log.containsSubstring("moved to " + aside[0])) << (log.lines().empty() ? "" : log.lines()[0].text);
     if (!wasFolder) {
       EXPECT_EQ(readFile(aside[0]), before);
@@ -229,6 +228,45 @@ TEST_F(PrefsStoreTest, DamagedFileIsMovedAsideAndAFreshStoreIsUsed) {
     ASSERT_TRUE(PrefsStore::Open(dir));
     EXPECT_EQ(PrefsStore::GetInt("gold"), 42);
     EXPECT_EQ(again.count(LogLevel::Error), 0);
+    EXPECT_TRUE(PrefsStore::Troubles().empty());
+  }
+}
+
+// A store the game may not write, or one a newer version wrote, is never set aside: it stays as
+// it is on disk, and this run plays on its keys read into memory.
+TEST_F(PrefsStoreTest, AStoreFromANewerVersionOrThatCannotBeWrittenIsLeftAsItIsAndReadIntoMemory) {
+  struct Case {
+    const char* name;
+    bool newer;
+    PrefsStore::Trouble trouble;
+  };
+  for (Case c : {Case{"newer version", true, PrefsStore::Trouble::NEWER_VERSION},
+                 Case{"read-only disk", false, PrefsStore::Trouble::CANNOT_SAVE}}) {
+    SCOPED_TRACE(c.name);
+    PrefsStore::Close();
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    ASSERT_TRUE(PrefsStore::Open(dir));
+    PrefsStore::SetInt("gold", 900);
+    PrefsStore::SetString("ownedCards", "06100,01110,");
+    PrefsStore::Close();
+    if (c.newer) makeDb(file(), "PRAGMA user_version=7;");
+    std::string before = readFile(file());
+
+    if (!c.newer) test::ReadOnlyDisk(true);
+    LogCapture log;
+    EXPECT_FALSE(PrefsStore::Open(dir));
+    EXPECT_EQ(PrefsStore::Troubles(), std::vector{c.trouble});
+    EXPECT_TRUE(log.containsSubstring("is left as it is")) << (log.lines().empty() ? "" : log.lines()[0].text);
+    EXPECT_TRUE(movedAside().empty());
+    EXPECT_EQ(PrefsStore::Path(), "");
+    EXPECT_EQ(PrefsStore::GetInt("gold"), 900) << "the player's progress is still there to see";
+    EXPECT_EQ(PrefsStore::GetString("ownedCards"), "06100,01110,");
+    PrefsStore::SetInt("gold", 1000);  // the run goes on in memory
+    EXPECT_EQ(PrefsStore::GetInt("gold"), 1000);
+    PrefsStore::Close();
+    test::ReadOnlyDisk(false);
+    EXPECT_EQ(readFile(file()), before) << "the file is untouched";
   }
 }
 
@@ -263,6 +301,7 @@ TEST_F(PrefsStoreTest, FailedWritesAreLoggedAndKeepTheOldValue) {
     EXPECT_GE(log.count(LogLevel::Error), 1);
     EXPECT_TRUE(log.containsSubstring("\"name\""));
     EXPECT_EQ(PrefsStore::GetString("name"), "before");
+    EXPECT_EQ(PrefsStore::Troubles(), std::vector{PrefsStore::Trouble::WRITE_FAILED});
   }
 }
 

@@ -10,6 +10,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/PrefsStore.h"
+#include "platform/Resources.h"
 #include "platform/Text.h"
 #include "shell/LocalizationManager.h"
 #include "shell/LocalizedDropdown.h"
@@ -93,48 +94,47 @@ TEST_F(LocalizationTest, ReaderFollowsTheTableRules) {
   }
 }
 
-TEST_F(LocalizationTest, RepeatedKeysAndShortRowsStopTheReadKeepingWhatCameBefore) {
+TEST_F(LocalizationTest, ATableWithARepeatedKeyOrAShortRowAddsNothing) {
   auto message = failure([] { LM::ReadTable("Key,English\na,1\nb,2\na,3\nc,4\n", "Localization/one"); });
   ASSERT_TRUE(message);
   EXPECT_NE(message->find("Localization/one"), std::string::npos) << *message;
   EXPECT_NE(message->find("\"a\""), std::string::npos) << *message;
-  EXPECT_EQ(text("English", "a"), "1");
-  EXPECT_EQ(text("English", "b"), "2");
-  EXPECT_FALSE(text("English", "c"));
+  EXPECT_FALSE(text("English", "a"));
+  EXPECT_FALSE(text("English", "b"));
 
-  // Across tables too.
+  // Across tables too: the second table is refused whole, the first stays.
   LM::Reset();
   ASSERT_FALSE(failure([] { LM::ReadTable("Key,English\nx,1\n", "first"); }));
   EXPECT_TRUE(failure([] { LM::ReadTable("Key,English\ny,2\nx,3\n", "second"); }));
   EXPECT_EQ(text("English", "x"), "1");
-  EXPECT_EQ(text("English", "y"), "2");
+  EXPECT_FALSE(text("English", "y"));
 
   LM::Reset();
   message = failure([] { LM::ReadTable("Key,English,German\na,1,eins\nb,2\nc,3,drei\n", "short"); });
   ASSERT_TRUE(message);
   EXPECT_NE(message->find("\"b\""), std::string::npos) << *message;
-  EXPECT_EQ(text("German", "a"), "eins");
-  EXPECT_FALSE(text("English", "b"));
-  EXPECT_FALSE(text("German", "c"));
+  EXPECT_FALSE(text("German", "a"));
 
   // The marker is replaced before quotes are read, so outside quotes it splits the row.
   LM::Reset();
   EXPECT_TRUE(failure([] { LM::ReadTable("Key,English\nk,a[Newline]b\n", "marker"); }));
-  EXPECT_EQ(text("English", "k"), "a");
+  EXPECT_FALSE(text("English", "k"));
 }
 
-TEST_F(LocalizationTest, ReadTakesTheFolderInNameOrderOnceAndThenPicksTheLanguage) {
+TEST_F(LocalizationTest, ReadTakesEachTableOfTheFolderOnItsOwnInNameOrderAndThenPicksTheLanguage) {
   test::useFixtureResources();
   Application::setSystemLanguage("German");
   LogCapture log;
-  // b_second repeats "greeting" of a_first: the read stops there.
-  auto message = failure([] { LM::Read("LocalizationFixture"); });
-  ASSERT_TRUE(message);
-  EXPECT_NE(message->find("greeting"), std::string::npos) << *message;
+  // b_second repeats "greeting" of a_first: it is reported and skipped, c_third is still read.
+  EXPECT_FALSE(failure([] { LM::Read("LocalizationFixture"); }));
+  EXPECT_TRUE(log.containsSubstring("LocalizationFixture/b_second row 1 (key \"greeting\")")) << log.lines().size();
+  EXPECT_EQ(log.count(LogLevel::Error), 1);
+  EXPECT_EQ(text("German", "greeting"), "Hallo");
   EXPECT_EQ(text("German", "farewell"), "Tschüss");
+  EXPECT_FALSE(text("German", "never")) << "nothing of the bad table";
   EXPECT_EQ(text("German", "thanks"), "Danke");
-  EXPECT_EQ(text("French", "thanks"), "Merci") << "a language first named by the second table gets its own table";
-  EXPECT_FALSE(text("German", "late"));
+  EXPECT_EQ(text("French", "late"), "Tard") << "a language first named by a later table gets its own table";
+  EXPECT_EQ(LM::Language(), "German");
   EXPECT_EQ(LM::normalFont, NORMAL);
   EXPECT_EQ(LM::russianFont, RUSSIAN);
 
@@ -142,12 +142,26 @@ TEST_F(LocalizationTest, ReadTakesTheFolderInNameOrderOnceAndThenPicksTheLanguag
   LM::Read("Localization");
   EXPECT_FALSE(text("English", "ui_ok"));
 
-  // A folder without tables still chooses the start-up language.
+  // A folder without tables is reported and still chooses the start-up language.
   LM::Reset();
+  LogCapture empty;
   LM::Read("NoSuchFolder");
   EXPECT_TRUE(LM::Dictionary.empty());
   EXPECT_EQ(LM::Language(), "German");
-  EXPECT_TRUE(log.contains("Chosen language not saved"));
+  EXPECT_TRUE(empty.contains("Chosen language not saved"));
+  EXPECT_TRUE(empty.containsSubstring("no tables in NoSuchFolder"));
+}
+
+// Without any table a label asks, the first lookup reads nothing and picks the language, the
+// language change asks every label again: each of those lookups fails once and shows its key,
+// instead of reading the tables again and again until the stack runs out.
+TEST_F(LocalizationTest, WithoutTablesLabelsShowTheirKeysAndNothingRecurses) {
+  eng::Resources::SetRoots({NINEFOLD_FIXTURES_DIR "/resources/Data"});  // no Localization folder
+  LocalizedText* first = label("play");
+  LocalizedText* second = label("music", "none", "ui_ok");
+  EXPECT_EQ(textOf(first).text, "play");
+  EXPECT_EQ(textOf(second).text, "musicui_ok");
+  EXPECT_TRUE(LM::Dictionary.empty());
 }
 
 TEST_F(LocalizationTest, StartUpLanguageComesFromTheSavedChoiceOrTheDevice) {
@@ -210,11 +224,11 @@ TEST_F(LocalizationTest, FailedLookupsThrowExactlyTheirMessages) {
   EXPECT_EQ(failure([] { LM::Localize("hello"); }), "Language not found: Klingon");
   EXPECT_EQ(failure([] { LM::Localize("hello", {"x"}); }), "Language not found: Klingon");
 
-  // A label's start-up asks, so the platform logs the failure of that hook.
+  // A label logs the failure and shows the key.
   LogCapture log;
   LocalizedText* l = label("missing_key");
   EXPECT_TRUE(log.containsSubstring("Language not found: Klingon"));
-  EXPECT_EQ(textOf(l).text, "unset");
+  EXPECT_EQ(textOf(l).text, "missing_key");
 }
 
 TEST_F(LocalizationTest, CompositeFormatsFillTheirPlaceholders) {
@@ -279,12 +293,12 @@ TEST_F(LocalizationTest, ALabelWithoutItsKeyInOneLanguageDoesNotHoldUpTheOthers)
   LogCapture log;
   LM::SetLanguage("German");
   EXPECT_EQ(textOf(fine).text, "Hallo");
-  EXPECT_EQ(textOf(broken).text, "Just English") << "a failed lookup leaves the text as it was";
+  EXPECT_EQ(textOf(broken).text, "only_english") << "a missing text shows its key";
   EXPECT_TRUE(log.containsSubstring("Translation not found: only_english"));
 
   // A label whose first lookup failed still follows later changes.
   LocalizedText* late = label("only_english");
-  EXPECT_EQ(textOf(late).text, "unset");
+  EXPECT_EQ(textOf(late).text, "only_english");
   LM::SetLanguage("English");
   EXPECT_EQ(textOf(late).text, "Just English");
   EXPECT_EQ(textOf(broken).text, "Just English");

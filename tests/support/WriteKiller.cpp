@@ -1,6 +1,6 @@
 // A disk that dies: an SQLite file system that counts every write, truncate and sync SQLite makes
 // (to the store, its write-ahead log and its journal) and kills the process with SIGKILL just
-// before the Nth. Tests use it in a forked child; the game's crash test preloads it into the real
+// before the Nth; it can also act as a disk the process may only read. Tests use it in a forked child; the game's crash test preloads it into the real
 // program (LD_PRELOAD) with NINEFOLD_KILL_AT_WRITE=N. NINEFOLD_COUNT_WRITES=file makes the preloaded
 // copy write the running count to that file instead, so a test knows how many kill points exist.
 #include "support/WriteKiller.h"
@@ -20,6 +20,7 @@ sqlite3_vfs* realVfs = nullptr;
 sqlite3_vfs killerVfs;
 long killAt = 0;  // 0: only count
 long writes = 0;
+bool readOnly = false;  // every file opens as a file the process may not write
 // Plain storage: the preloaded copy arms itself before any constructor of this file has run.
 char countFile[4096];
 
@@ -92,6 +93,10 @@ int xOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* 
   file->real = static_cast<sqlite3_file*>(sqlite3_malloc(realVfs->szOsFile));
   if (!file->real) return SQLITE_NOMEM;
   std::memset(file->real, 0, realVfs->szOsFile);
+  if (readOnly && (flags & SQLITE_OPEN_READWRITE)) {
+    // What the real file system does when the file may not be written: it opens for reading.
+    flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
+  }
   int rc = realVfs->xOpen(realVfs, name, file->real, flags, outFlags);
   if (rc != SQLITE_OK || !file->real->pMethods) {
     sqlite3_free(file->real);
@@ -165,5 +170,10 @@ void KillAtWrite(long n) {
 }
 
 long WritesSoFar() { return writes; }
+
+void ReadOnlyDisk(bool on) {
+  install();
+  readOnly = on;
+}
 
 }  // namespace test
