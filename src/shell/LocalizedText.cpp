@@ -28,6 +28,7 @@ void LocalizedText::Localize() {
   std::string text = LocalizationKey == NONE ? "" : lookup(LocalizationKey, gameObject());
   if (AdditionalText != NONE) text += " " + AdditionalText;
   if (AdditionalKey != NONE) text += lookup(AdditionalKey, gameObject());
+  if (upperCase) text = LocalizationManager::ToUpper(text);
 
   eng::Text* label = GetComponent<eng::Text>();
   if (!label) {
@@ -45,6 +46,7 @@ const bool registered = [] {
       .field("LocalizationKey", &LocalizedText::LocalizationKey)
       .field("AdditionalText", &LocalizedText::AdditionalText)
       .field("AdditionalKey", &LocalizedText::AdditionalKey)
+      .field("upperCase", &LocalizedText::upperCase)
       .method("Localize", &LocalizedText::Localize);
   return true;
 }();

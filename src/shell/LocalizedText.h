@@ -12,6 +12,7 @@ class LocalizedText : public LanguageFollower {
   std::string LocalizationKey = NONE;  // the main text's key
   std::string AdditionalText = NONE;   // a literal appended after a blank
   std::string AdditionalKey = NONE;    // a second key's text appended directly
+  bool upperCase = false;              // shown in capitals (the shop's "CLAIM")
 
   // Renders the label on the Text of this object; a failed lookup throws and leaves the text as it was.
   void Localize() override;

@@ -2,45 +2,23 @@
 #include "menu/StoreTestSupport.h"
 
 #include "audio/SoundBoard.h"
-#include "cards/CardLoader.h"
 #include "platform/Input.h"
-#include "platform/NotificationScheduler.h"
-#include "platform/PrefsStore.h"
-#include "platform/Resources.h"
-#include "platform/SceneLoader.h"
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
-#include "platform/Tweener.h"
-#include "shell/LocalizationManager.h"
 #include "support/HeadlessEngine.h"
+#include "support/TestEnvironment.h"
 
 using namespace eng;
 
 namespace storetest {
 
 void StoreFixture::SetUp() {
-  savedRoots_ = Resources::Roots();
-  auto roots = savedRoots_;
-  roots.insert(roots.begin(), NINEFOLD_FIXTURES_DIR "/resources");
-  Resources::SetRoots(roots);
-  SceneLoader::ClearCache();
+  // The shared test environment starts every test on a fresh store, catalogue and sound board.
+  test::useFixtureResources();
   engine = test::headlessEngine(drawFrames, width, height);
-  PrefsStore::DeleteAll();
-  SoundBoard::Reset();
-  CardLoader::Reset();
-  LocalizationManager::SetLanguage("English");
 }
 
-void StoreFixture::TearDown() {
-  engine.reset();
-  Tweener::Clear();
-  NotificationScheduler::SetClock(nullptr);
-  CardLoader::Reset();
-  SoundBoard::Reset();
-  SceneLoader::ClearCache();
-  PrefsStore::DeleteAll();
-  Resources::SetRoots(savedRoots_);
-}
+void StoreFixture::TearDown() { engine.reset(); }
 
 bool StoreFixture::load(const std::string& scene) {
   if (!SceneManager::LoadSceneNow(scene)) return false;

@@ -41,7 +41,6 @@ class StoreFixture : public ::testing::Test {
   std::unique_ptr<eng::Engine> engine;
   bool drawFrames = false;
   int width = 1080, height = 2400;
-  std::vector<std::string> savedRoots_;
 };
 
 }  // namespace storetest

@@ -231,7 +231,6 @@ TEST_F(NotificationSchedulerTest, DueNotificationsAlsoGoToTheSystemsServiceAndAr
   EXPECT_EQ(system->shown, (std::vector<std::string>{"Your free card is ready! / reward_id"}));
   NotificationScheduler::CancelAllDisplayed();
   EXPECT_NE(std::find(system->withdrawn.begin(), system->withdrawn.end(), due), system->withdrawn.end());
-  NotificationScheduler::SetSystemNotifier(nullptr);
 }
 
 // Looked at by eye: the banner over the menu's backdrop on a 1080 x 2400 phone.

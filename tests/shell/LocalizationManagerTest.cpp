@@ -344,3 +344,20 @@ TEST_F(LocalizationTest, DropdownOptionsAndCaptionFollowTheLanguage) {
 }
 
 }  // namespace
+
+TEST(LocalizationCapitals, every_language_of_the_game_in_capitals_with_tags_kept) {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"Claim", "CLAIM"},
+      {"Забрать", "ЗАБРАТЬ"},
+      {"ёжик", "ЁЖИК"},
+      {"Obtenir à l'été", "OBTENIR À L'ÉTÉ"},
+      {"Größe", "GRÖßE"},
+      {"açaí ñ", "AÇAÍ Ñ"},
+      {"łódź", "ŁÓDŹ"},
+      {"<color=orange>gold</color> 5", "<color=orange>GOLD</color> 5"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LocalizationManager::ToUpper(c.in), c.out) << c.in;
+}

@@ -46,6 +46,7 @@ void resetGlobalState() {
   eng::AdService::SetInstance(nullptr);
   eng::PrefsStore::Close();  // the next use opens a fresh, empty in-memory store
   eng::NotificationScheduler::SetClock(nullptr);
+  eng::NotificationScheduler::SetSystemNotifier(nullptr);
   eng::Audio::Shutdown();
   eng::AudioPlayer::SetTimeSource(nullptr);
   eng::Resources::SetRoots(gameRoots());

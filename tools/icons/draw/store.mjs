@@ -1,9 +1,9 @@
 // Store pictures: the three card packs (whole, torn open, and the torn-off top), and the light of
 // the pack opening (turning rays, the burst's glow, sparkles).
 
-import { palette as P, lighten, darken } from '../palette.mjs';
+import { palette as P, rarities, lighten, darken } from '../palette.mjs';
 import { Doc, g, p, circle, rrectD, polyD, starPts } from '../svglib.mjs';
-import { starShape } from './ui.mjs';
+import { starShape, coinShape } from './ui.mjs';
 
 const W = 256;
 const H = 340;
@@ -171,6 +171,44 @@ function sparkle() {
   return d;
 }
 
+// Star track previews. A card of a rarity: a card back in the rarity's colour with a question
+// mark made of shapes (the card is drawn at random when claimed).
+function rewardCard(rarity) {
+  const col = rarities[rarity].color;
+  const d = new Doc(256, 256, `rc${rarity}`);
+  const x = 58;
+  const y = 18;
+  const w = 140;
+  const h = 196;
+  d.add(p(rrectD(x + 6, y + 12, w, h, 20), { fill: '#000000', 'fill-opacity': 0.3 }));
+  d.add(p(rrectD(x - 5, y - 5, w + 10, h + 10, 22), { fill: P.ink }));
+  d.add(p(rrectD(x, y, w, h, 18), { fill: d.lin([[0, lighten(col, 0.45)], [0.5, col], [1, darken(col, 0.35)]], 0, 0, 1, 1) }));
+  d.add(p(rrectD(x + 12, y + 12, w - 24, h - 24, 10), { fill: d.lin([[0, '#3A4C8C'], [1, P.night0]]) }));
+  // A question mark: a hook and a dot.
+  const cx = 128;
+  d.add(p(`M${cx - 28} 96C${cx - 28} 66 ${cx + 30} 62 ${cx + 30} 92C${cx + 30} 114 ${cx} 112 ${cx} 136`, { fill: 'none', stroke: P.ink, 'stroke-width': 26, 'stroke-linecap': 'round' }));
+  d.add(p(`M${cx - 28} 96C${cx - 28} 66 ${cx + 30} 62 ${cx + 30} 92C${cx + 30} 114 ${cx} 112 ${cx} 136`, { fill: 'none', stroke: lighten(col, 0.55), 'stroke-width': 16, 'stroke-linecap': 'round' }));
+  d.add(circle(cx, 166, 13, { fill: P.ink }));
+  d.add(circle(cx, 166, 8, { fill: lighten(col, 0.55) }));
+  for (const [sx, sy, s] of [[x + 4, y + 26, 12], [x + w - 2, y + h - 30, 14]]) d.add(p(polyD(starPts(sx, sy, s, s * 0.28, 4)), { fill: '#FFFFFF' }));
+  return d;
+}
+
+// Gold: a pile of coins.
+function rewardCoins() {
+  const d = new Doc(256, 256, 'rco');
+  for (const [cx, cy, r] of [[84, 150, 58], [172, 150, 58], [128, 104, 66]]) d.add(coinShape(d, cx, cy, r));
+  for (const [sx, sy, s] of [[40, 70, 12], [214, 84, 14]]) d.add(p(polyD(starPts(sx, sy, s, s * 0.28, 4)), { fill: '#FFFFFF' }));
+  return d;
+}
+
+// A pack reward: the pack itself, centred in a square.
+function rewardPack(kind) {
+  const d = new Doc(256, 256, `rp${kind}`);
+  d.add(g({ transform: 'translate(38 0) scale(0.7529)' }, foil(d, kind, outlineWhole())));
+  return d;
+}
+
 export function storePictures() {
   const out = {};
   for (const kind of ['silver', 'gold', 'diamond']) {
@@ -178,6 +216,9 @@ export function storePictures() {
     out[`UI/pack_${kind}_open.svg`] = () => packOpen(kind);
     out[`UI/pack_${kind}_top.svg`] = () => packTop(kind);
   }
+  for (const [r, name] of [[0, 'COMMON'], [1, 'RARE'], [2, 'EPIC'], [3, 'LEGENDARY']]) out[`Rewards/${name}_reward.svg`] = () => rewardCard(r);
+  for (const kind of ['silver', 'gold', 'diamond']) out[`Rewards/${kind.toUpperCase()}_reward.svg`] = () => rewardPack(kind);
+  out['Rewards/COINS_reward.svg'] = rewardCoins;
   out['UI/rays.svg'] = rays;
   out['UI/glow.svg'] = glow;
   out['UI/sparkle.svg'] = sparkle;
