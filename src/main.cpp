@@ -23,6 +23,7 @@
 #include "platform/Time.h"
 #include "match/MatchRecorder.h"
 #include "match/MatchSimulator.h"
+#include "shell/SystemNotice.h"
 
 namespace {
 
@@ -244,10 +245,17 @@ int run(Options& opt, RunFolder& folder) {
   if (!opt.simulate) eng::NotificationScheduler::Install();
   // A player's desktop also lists them (headless runs keep to the in-game banner).
   if (!opt.headless) eng::NotificationScheduler::SetSystemNotifier(std::make_shared<eng::DesktopNotifier>(cfg.title));
-  if (!eng::SceneManager::LoadSceneNow(opt.scene)) {
-    std::fprintf(stderr, "ninefold: scene %s could not be loaded (see the log)\n", opt.scene.c_str());
+  // A scene that cannot be loaded, and trouble with the save, are told on screen.
+  SystemNotice::Install();
+  auto sceneFailed = [] {
+    std::fprintf(stderr, "ninefold: scene %s could not be loaded (see the log)\n",
+                 eng::SceneManager::LoadFailure().c_str());
     return 1;
-  }
+  };
+  // In a window the failure screen stays up for the player; a headless run has nobody to read it.
+  if (!eng::SceneManager::LoadSceneNow(opt.scene) &&
+      (opt.headless || eng::SceneManager::activeSceneName() != eng::SceneManager::FAILURE_SCENE))
+    return sceneFailed();
 
   if (opt.simulate) {
     MatchSimulator::Options so;
@@ -271,6 +279,7 @@ int run(Options& opt, RunFolder& folder) {
   long frame = 0;
   auto done = [&] {
     if (engine.quitRequested()) return true;
+    if (opt.headless && !eng::SceneManager::LoadFailure().empty()) return true;
     if (scripted && (driver.failed() || (driver.finished() && !limited))) return true;
     if (opt.frames >= 0 && frame >= opt.frames) return true;
     if (opt.seconds >= 0 && eng::Time::time() + 1e-9 >= opt.seconds) return true;
@@ -285,6 +294,7 @@ int run(Options& opt, RunFolder& folder) {
     if (scripted && driver.finished() && !limited && !driver.failed()) break;
   }
   int exitCode = 0;
+  if (opt.headless && !eng::SceneManager::LoadFailure().empty()) exitCode = sceneFailed();
   if (scripted && driver.failed()) {
     std::fprintf(stderr, "ninefold: %s\n", driver.failure().c_str());
     exitCode = 1;

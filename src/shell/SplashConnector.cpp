@@ -30,7 +30,8 @@ Routine SplashConnector::loadRoutine() {
   Log::Warning("not formated localized loading");
   while (true) {
     if (op->isDone()) {
-      Log::Info("level loaded");
+      // A menu that cannot be loaded has put the failure screen up in place of the splash.
+      if (!op->failed()) Log::Info("level loaded");
       co_return;
     }
     if (Text* t = loadingText.get()) t->setText(ProgressText(op->progress()));
