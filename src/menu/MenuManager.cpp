@@ -157,8 +157,10 @@ void MenuManager::chooseTutorialPhase() {
   }
   if (ui) ui->dragAllowed = false;
   if (playerData->stars >= 2) {
+    PrefsStore::Transaction tx;
     PrefsStore::SetInt(TutorialManager::STAGE_KEY, TutorialManager::FINAL_STAGE);
     tutorial->SetCheckpoint(TutorialCheckpoint::ALL);
+    tx.Commit();
     if (ui) ui->dragAllowed = true;
   }
   if (tutorial->SkipFirstMatch) PrefsStore::SetInt(TutorialManager::COMPLETED_KEY, 1);
@@ -467,6 +469,8 @@ void MenuManager::UnlockArenas() {
 }
 
 void MenuManager::ChooseArena(bool right) {
+  // The arena whose unlock was shown and the chosen arena are saved together.
+  PrefsStore::Transaction tx;
   Log::Info(" SelectedArena: " + std::to_string(chosenArena) + " ,Unlocked arena: " + std::to_string(unlockedArenas));
   auto show = [](const Ref<GameObject>& o, bool on) {
     if (GameObject* g = o.get()) g->SetActive(on);
@@ -545,6 +549,7 @@ void MenuManager::ChooseArena(bool right) {
     if (LocalizedText* label = t ? t->GetComponent<LocalizedText>() : nullptr) label->Localize();
 
   PrefsStore::SetInt("mapSelected", chosenArena);
+  tx.Commit();
 }
 
 void MenuManager::Update() {
