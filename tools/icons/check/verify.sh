@@ -32,7 +32,7 @@ for i in $(seq 1 10); do expected+=("Board/board_bg_$i.svg"); done
 for n in clock logo star coin gem gear close arrow_left arrow_right arrow_down play lock check trophy \
          chest anvil sell shop home cards music_on music_off sound_on sound_off emote_button \
          hand_pointer timer_bar_bg timer_bar_fill panel button_primary button_secondary button_danger \
-         button_disabled bubble bg_menu bg_match pack_silver pack_gold pack_diamond pack_silver_open pack_gold_open pack_diamond_open pack_silver_top pack_gold_top pack_diamond_top rays glow sparkle guide \
+         button_disabled bubble bg_menu bg_menu_mid bg_menu_wide bg_match pack_silver pack_gold pack_diamond pack_silver_open pack_gold_open pack_diamond_open pack_silver_top pack_gold_top pack_diamond_top rays glow sparkle guide \
          avatar_player avatar_enemy bonus_0 bonus_1 bonus_2 bonus_3 bonus_4 bonus_5 bonus_6; do
   expected+=("UI/$n.svg")
 done

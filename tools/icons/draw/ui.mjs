@@ -117,16 +117,18 @@ function panel() {
 }
 
 // Full-screen night backdrop with soft glows, faint stars and low hills.
-function backdrop(variant) {
-  const W = 1080;
+// The menu is drawn at three widths (all 2400 high) so that tablets and wider phones get a
+// backdrop of their own shape instead of a stretched one; the match uses the reference shape.
+function backdrop(variant, W = 1080) {
   const H = 2400;
+  const k = W / 1080;
   const d = new Doc(W, H);
   d.add(rect(0, 0, W, H, 0, { fill: d.lin([[0, P.night0], [0.55, mix(P.night0, P.night1, 0.6)], [1, P.night1]]) }));
   const glow = (cx, cy, r, col, op) => circle(cx, cy, r, { fill: d.radU([[0, col, op], [1, col, 0]], cx, cy, r) });
   if (variant === 'menu') {
-    d.add(glow(540, 700, 700, '#5B74C9', 0.35));
-    d.add(glow(120, 260, 380, '#8E6CF0', 0.22));
-    d.add(glow(980, 1500, 460, '#4AA3FF', 0.18));
+    d.add(glow(540 * k, 700, 700 * Math.max(1, k * 0.85), '#5B74C9', 0.35));
+    d.add(glow(120 * k, 260, 380, '#8E6CF0', 0.22));
+    d.add(glow(980 * k, 1500, 460, '#4AA3FF', 0.18));
   } else {
     d.add(glow(540, 1180, 820, '#5B74C9', 0.32));
     d.add(glow(900, 240, 360, '#FF5D5D', 0.12));
@@ -135,19 +137,19 @@ function backdrop(variant) {
   // Stars: a fixed scatter so the picture does not change from run to run.
   let seed = variant === 'menu' ? 7 : 11;
   const rnd = () => ((seed = (seed * 16807) % 2147483647) / 2147483647);
-  for (let i = 0; i < 70; i++) {
+  for (let i = 0; i < Math.round(70 * k); i++) {
     const x = rnd() * W;
     const y = rnd() * H * 0.62;
     const r = 2 + rnd() * 4;
     d.add(circle(x, y, r, { fill: '#FFFFFF', 'fill-opacity': 0.15 + rnd() * 0.35 }));
   }
   for (const [x, y, s] of variant === 'menu' ? [[180, 420, 26], [880, 300, 20], [760, 900, 16]] : [[140, 520, 20], [930, 760, 16]]) {
-    d.add(p(polyD(starPts(x, y, s, s * 0.28, 4)), { fill: '#FFFFFF', 'fill-opacity': 0.5 }));
+    d.add(p(polyD(starPts(x * k, y, s, s * 0.28, 4)), { fill: '#FFFFFF', 'fill-opacity': 0.5 }));
   }
   // Two bands of rounded hills at the bottom.
   const hills = (y0, amp, col, op, phase) => {
     let dd = `M0 ${H}L0 ${y0}`;
-    const n = 4;
+    const n = Math.round(4 * k);
     for (let i = 0; i < n; i++) {
       const x0 = (i * W) / n;
       const x1 = ((i + 1) * W) / n;
@@ -548,6 +550,8 @@ export function uiPictures() {
     'UI/coin.svg': coin,
     'UI/panel.svg': panel,
     'UI/bg_menu.svg': () => backdrop('menu'),
+    'UI/bg_menu_mid.svg': () => backdrop('menu', 1500),
+    'UI/bg_menu_wide.svg': () => backdrop('menu', 1800),
     'UI/bg_match.svg': () => backdrop('match'),
     'UI/logo.svg': logo,
     'UI/gem.svg': gem,
