@@ -13,6 +13,10 @@
 #include "menu/ArenaSelector.h"
 #include "menu/CoinAnimator.h"
 #include "menu/MenuUIManager.h"
+#include "menu/Pack.h"
+#include "menu/PackAnimator.h"
+#include "menu/RewardManager.h"
+#include "menu/ShopReward.h"
 #include "menu/TimeComparator.h"
 #include "platform/Application.h"
 #include "platform/CanvasGroup.h"
@@ -340,11 +344,6 @@ void MenuManager::AddCard(Card* card, bool modifyPlayerData) {
   if (modifyPlayerData) playerData->AddOwnedCard(card);
 }
 
-void MenuManager::AddStars(int stars) {
-  playerData->AddStars(stars);
-  if (Text* t = starsText.get()) t->setText(std::to_string(playerData->stars) + "<sprite=0>");
-}
-
 bool MenuManager::settingsShown() const {
   GameObject* panel = settingsPanel.get();
   return panel && panel->activeSelf();
@@ -562,18 +561,12 @@ void MenuManager::Update() {
 
 // ---- Calls into the screens built by the collection, the store and the star track ----
 
-void MenuManager::initPacksScreen() { gap("pack screen (initPacksScreen, PackAnimator.Init)"); }
-
 void MenuManager::initCollection() {
   gap("collection screen (InventoryManager.SetDeckSlots, Init, AddItem, SaveChanges, ScrollToTop, SortInventory)");
   // Until the collection shows them, the collection's cards stay hidden.
   for (Card* card : collectionCards())
     if (GameObject* o = card->gameObject()) o->SetActive(false);
 }
-
-void MenuManager::initRewardTrack() { gap("star reward track (RewardManager.Init)"); }
-
-void MenuManager::initStarsBar() { AddStars(0); }
 
 void MenuManager::updateCollectionGold(int gold) { gap("collection screen (InventoryManager.UpdateGold)"); }
 
@@ -585,7 +578,9 @@ void MenuManager::leaveCollection() {
 
 void MenuManager::collectionShown() { gap("collection screen (InventoryManager.TurnOffLayoutGroups(true))"); }
 
-void MenuManager::openShop() { gap("shop (ShopReward.Init)"); }
+void MenuManager::openShop() {
+  if (ShopReward* shop = shopReward.get()) shop->Init(playerData.get(), this);
+}
 
 void MenuManager::openCollection() { gap("collection screen (InventoryManager.ActivateInventoryLayout, SortInventory)"); }
 
@@ -594,6 +589,149 @@ void MenuManager::enableCollectionScroll() { gap("collection screen (InventoryMa
 Deck::BonusName MenuManager::collectionBonus() const {
   gap("collection screen (InventoryManager.activeBonus)");
   return Deck::BonusName::NONE;
+}
+
+// ---- Star track, packs, shop (store) ----
+
+void MenuManager::findStoreParts() {
+  auto at = [](const char* path) { return SceneManager::Find(path); };
+  if (!rewardManager)
+    if (GameObject* o = at(STAR_TRACK_PATH))
+      if (auto* r = o->GetComponent<RewardManager>()) rewardManager = r->ref<RewardManager>();
+  if (!starsFill)
+    if (GameObject* o = at((std::string(STAR_TRACK_PATH) + "/Bar/Fill").c_str())) starsFill = o->ref();
+  if (!starsFillText)
+    if (GameObject* o = at((std::string(STAR_TRACK_PATH) + "/Bar/Text").c_str()))
+      if (auto* t = o->GetComponent<Text>()) starsFillText = t->ref<Text>();
+  if (!shopReward)
+    if (GameObject* o = at(SHOP_PATH))
+      if (auto* s = o->GetComponent<ShopReward>()) shopReward = s->ref<ShopReward>();
+  if (!packAnimator)
+    if (GameObject* o = at((std::string(STORE_POPUPS_PATH) + "/PackOpening").c_str()))
+      if (auto* a = o->GetComponent<PackAnimator>()) packAnimator = a->ref<PackAnimator>();
+  if (packSlots.empty())
+    for (int i = 0; i < PACK_COUNT; ++i)
+      if (GameObject* o = at((std::string(PACKS_PATH) + "/Pack" + std::to_string(i)).c_str())) packSlots.push_back(o->ref());
+  if (packInfoPopups.empty())
+    for (int i = 0; i < PACK_COUNT; ++i)
+      if (GameObject* o = at((std::string(STORE_POPUPS_PATH) + "/PackInfo" + std::to_string(i)).c_str()))
+        packInfoPopups.push_back(o->ref());
+}
+
+int MenuManager::starsProgress() const {
+  const RewardManager* r = rewardManager.get();
+  if (!playerData || !r) return 0;
+  // The remainder keeps the sign of the stars, as a count of stars since the tier began.
+  return (playerData->stars - r->currStars()) % RewardManager::LATER_PASS_STARS;
+}
+
+void MenuManager::AddStars(int stars) {
+  playerData->AddStars(stars);
+  if (Text* t = starsText.get()) t->setText(std::to_string(playerData->stars) + "<sprite=0>");
+  RewardManager* r = rewardManager.get();
+  if (!r) return;
+  const int progress = starsProgress();
+  const int target = r->targetStars();
+  if (progress >= target) {
+    Log::Info("Claim");
+    r->SetClaimAvailable(true);
+  }
+  if (Text* t = starsFillText.get()) t->setText(std::to_string(progress) + "/" + std::to_string(target));
+  if (GameObject* fill = starsFill.get()) {
+    // The bar stops at full: more stars than the target still read as a full bar.
+    const float share = target > 0 ? static_cast<float>(progress) / static_cast<float>(target) : 1.0f;
+    fill->transform().localScale.x = std::clamp(share, 0.0f, 1.0f);
+  }
+}
+
+void MenuManager::initStarsBar() {
+  AddStars(0);
+  if (RewardManager* r = rewardManager.get())
+    if (GameObject* panel = r->claimPanel.get())
+      if (auto* b = panel->GetComponent<Button>()) {
+        b->onClick.RemoveAllListeners();
+        b->onClick.AddListener([this] { claimReward(); });
+      }
+}
+
+void MenuManager::initRewardTrack() {
+  if (RewardManager* r = rewardManager.get()) r->Init(this, playerData.get());
+}
+
+void MenuManager::claimReward() {
+  if (RewardManager* r = rewardManager.get()) r->ClaimReward();
+  SoundBoard::PlaySoundEffect(SoundEffect::CLAIM_REWARD);
+}
+
+void MenuManager::initPacksScreen() {
+  findStoreParts();
+  for (int i = 0; i < PACK_COUNT && i < static_cast<int>(packSlots.size()); ++i) {
+    GameObject* slot = packSlots[i].get();
+    Pack* pack = slot ? slot->GetComponent<Pack>() : nullptr;
+    if (!pack) continue;
+    pack->Init(static_cast<PackQuality>(i));
+    if (GameObject* name = slot->Find("PackName"))
+      if (auto* t = name->GetComponent<Text>()) t->setText(LocalizationManager::ToUpper(pack->packName()));
+    GameObject* price = slot->Find("Price");
+    if (GameObject* label = slot->Find("Price/Text"))
+      if (auto* t = label->GetComponent<Text>()) t->setText(std::to_string(pack->cost()));
+    Button* button = price ? price->GetComponent<Button>() : nullptr;
+    if (!button) continue;
+    Ref<Pack> ref = pack->ref<Pack>();
+    button->onClick.AddListener([this, ref] {
+      // A pack whose opening is still on screen cannot be bought again.
+      if (Pack* p = ref.get())
+        if (!p->IsOpening()) buyPack(p);
+    });
+    shopButtons[i] = button->ref<Button>();
+  }
+}
+
+void MenuManager::buyPack(Pack* pack) {
+  if (!pack || playerData->gold < pack->cost()) return;
+  SoundBoard::PlaySoundEffect(SoundEffect::BUY_CARD);
+  // The gold and the pack's cards are saved together: a kill leaves either the gold or the cards.
+  PrefsStore::Transaction tx;
+  AddGold(-pack->cost(), false);
+  if (ShopReward* shop = shopReward.get()) shop->UpdatePricesAvailability();
+  for (const auto& ref : pack->OpenPack(cardForUpgrade())) {
+    Card* card = ref.get();
+    if (!card) continue;
+    AddCard(card, true);
+  }
+  ShowPackOpening(pack);
+  tx.Commit();
+  Log::Info("Pack openned");
+}
+
+void MenuManager::ShowPackOpening(Pack* pack) {
+  saveCollection();
+  if (PackAnimator* a = packAnimator.get()) a->Init(pack);
+}
+
+void MenuManager::ShowInfo(int index) {
+  for (int i = 0; i < static_cast<int>(packInfoPopups.size()); ++i)
+    if (GameObject* popup = packInfoPopups[i].get()) popup->SetActive(i == index);
+}
+
+void MenuManager::saveCollection() { gap("collection screen (InventoryManager.SaveChanges)"); }
+
+void MenuManager::sortCollection() { gap("collection screen (InventoryManager.SortInventory)"); }
+
+std::optional<std::string> MenuManager::cardForUpgrade() {
+  gap("collection screen (InventoryManager.GetCardForUpgrade)");
+  return std::nullopt;
+}
+
+std::string MenuManager::ownedCardsWith(const Card* card) {
+  gap("collection screen (InventoryManager.OwnedCardsString)");
+  std::string list = PrefsStore::GetString("ownedCards");
+  return card ? list + "," + PlayerData::Entry(*card) : list;
+}
+
+void MenuManager::HideInfo(int index) {
+  if (index >= 0 && index < static_cast<int>(packInfoPopups.size()))
+    if (GameObject* popup = packInfoPopups[index].get()) popup->SetActive(false);
 }
 
 namespace {
@@ -635,7 +773,11 @@ const bool registered = [] {
       .method("AddStars", &M::AddStars)
       .method("OpenNamePopup", &M::OpenNamePopup)
       .method("ConfirmName", &M::ConfirmName)
-      .method("CancelName", &M::CancelName);
+      .method("CancelName", &M::CancelName)
+      .method("UpdateStars", &M::UpdateStars)
+      .method("claimReward", &M::claimReward)
+      .method("ShowInfo", &M::ShowInfo)
+      .method("HideInfo", &M::HideInfo);
   return true;
 }();
 }  // namespace

@@ -3,6 +3,7 @@
 // choice and the play button, and routes the three screens.
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,10 @@ class ArenaSelector;
 class Card;
 class CardSlot;
 class MenuUIManager;
+class Pack;
+class PackAnimator;
+class RewardManager;
+class ShopReward;
 class TutorialManager;
 
 class MenuManager : public eng::Component {
@@ -120,9 +125,38 @@ class MenuManager : public eng::Component {
   eng::Text* nameText() const;
 
   // ---- Star track, packs, shop (store) ----
+  static constexpr const char* STAR_TRACK_PATH = "GUI/Screens/Main/StarTrack";
+  static constexpr const char* SHOP_PATH = "GUI/Screens/Store/Offers";
+  static constexpr const char* PACKS_PATH = "GUI/Screens/Store/Packs";
+  static constexpr const char* STORE_POPUPS_PATH = "GUI/StorePopups";
+  static constexpr int PACK_COUNT = 3;
+  // Found at start by those paths unless the scene sets them.
+  eng::Ref<RewardManager> rewardManager;
+  eng::Ref<ShopReward> shopReward;
+  eng::Ref<PackAnimator> packAnimator;
+  eng::Ref<eng::GameObject> starsFill;   // the bar's fill, scaled along x by the progress
+  eng::Ref<eng::Text> starsFillText;     // "progress/target"
+  std::vector<eng::Ref<eng::GameObject>> packSlots;
+  std::vector<eng::Ref<eng::GameObject>> packInfoPopups;
+
+  void claimReward();
+  void buyPack(Pack* pack);
+  void ShowPackOpening(Pack* pack);
+  void ShowInfo(int index);
+  void HideInfo(int index);
+  // The stars since the current tier started, as the bar shows them.
+  int starsProgress() const;
+  // The collection's part in claims and purchases.
+  void saveCollection();
+  void sortCollection();
+  // A card id of which the player holds exactly two COMMON copies, or none.
+  std::optional<std::string> cardForUpgrade();
+  // The owned-card list as the collection would save it with the card added.
+  std::string ownedCardsWith(const Card* card);
 
  private:
   void chooseTutorialPhase();
+  void findStoreParts();
   void initMainButtons();
   void initNamePopup();
   void InitDeckPanel();

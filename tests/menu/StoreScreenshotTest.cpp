@@ -1,12 +1,17 @@
-// Pictures of the store's moments at two phone sizes: the pack opening popup mid-deal and with all
-// cards out. Each picture is also checked: the dealt cards stay inside the window.
+// Pictures of the store's moments at two phone sizes: the star track with a reward to claim, the
+// card-reward popup, the store fresh and in the middle of a period, the pack opening popup waiting,
+// mid-deal and with all cards out. Each picture is also checked: buttons and dealt cards stay inside the window.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "cards/Card.h"
+#include "menu/MenuManager.h"
 #include "menu/Pack.h"
 #include "menu/PackAnimator.h"
+#include "menu/RewardManager.h"
+#include "menu/ShopReward.h"
+#include "platform/PrefsStore.h"
 #include "menu/StoreTestSupport.h"
 #include "platform/Random.h"
 
@@ -62,6 +67,43 @@ TEST_P(StoreShots, pack_opening_mid_deal_and_all_dealt) {
   run(2.5);
   shoot("pack_opening_all_dealt");
   for (auto& c : animator->cards) expectInsideWindow(c->gameObject());
+}
+
+TEST_P(StoreShots, star_track_and_card_reward_popup) {
+  PrefsStore::SetInt("tutorialStage", 9);
+  PrefsStore::SetInt("tutorialCompleted", 1);
+  PrefsStore::SetInt("stars", 1);
+  ASSERT_TRUE(load("Menu"));
+  MenuManager* mm = MenuManager::Find();
+  ASSERT_NE(mm, nullptr);
+  run(1.5);
+  shoot("star_track_claimable");
+  expectInsideWindow(mm->rewardManager->claimPanel.get());
+  tap(mm->rewardManager->claimPanel.get());
+  run(1.2);
+  shoot("card_reward_popup");
+}
+
+TEST_P(StoreShots, store_fresh_and_mid_period) {
+  PrefsStore::SetInt("tutorialStage", 9);
+  PrefsStore::SetInt("tutorialCompleted", 1);
+  PrefsStore::SetInt("stars", 60);
+  PrefsStore::SetInt("gold", 3000);
+  ASSERT_TRUE(load("Menu"));
+  MenuManager* mm = MenuManager::Find();
+  ASSERT_NE(mm, nullptr);
+  mm->SwitchScreen(MenuScreens::STORE);
+  run(1.5);
+  shoot("store_fresh");
+  ShopReward* shop = mm->shopReward.get();
+  for (int i = 0; i < 3; ++i) expectInsideWindow(shop->btns[i]->gameObject());
+  for (int i = 0; i < 3; ++i) expectInsideWindow(mm->shopButtons[i]->gameObject());
+  tap(shop->btns[0]->gameObject());
+  run(0.5);
+  tap(shop->btns[1]->gameObject());
+  run(2.2);
+  shoot("store_mid_period");
+  expectInsideWindow(shop->timeText->gameObject());
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, StoreShots, testing::Values(Size{1080, 2400}, Size{720, 1280}), sizeName);
