@@ -42,7 +42,7 @@ constexpr CommandShape COMMANDS[] = {
     {"wait", 1, 0},          {"wait-for", 1, 1},       {"click", 1, -1},         {"press", 1, -1},
     {"release", 1, -1},      {"move", 1, -1},          {"drag", 2, -1},          {"key", 1, -1},
     {"screenshot", 1, -1},   {"expect-text", 1, -1},   {"expect-exists", 1, -1}, {"expect-missing", 1, -1},
-    {"dump-prefs", 1, -1},   {"log", 0, -1},           {"quit", 0, -1},
+    {"dump-prefs", 1, -1},   {"log", 0, -1},           {"quit", 0, -1},          {"type", 1, -1},
 };
 // Longer than any run needs; what is beyond it is a typing mistake.
 constexpr double MAX_SECONDS = 1e7;
@@ -108,6 +108,20 @@ bool ScriptDriver::loadText(const std::string& text, const std::string& name) {
 }
 
 GameObject* ScriptDriver::find(const std::string& path) {
+  // "A|B": whichever of the objects is shown (the first that exists when none is).
+  if (path.find('|') != std::string::npos) {
+    GameObject* existing = nullptr;
+    size_t start = 0;
+    while (start <= path.size()) {
+      size_t bar = path.find('|', start);
+      if (bar == std::string::npos) bar = path.size();
+      GameObject* o = find(path.substr(start, bar - start));
+      if (o && o->activeInHierarchy()) return o;
+      if (o && !existing) existing = o;
+      start = bar + 1;
+    }
+    return existing;
+  }
   GameObject* o = SceneManager::Find(path);
   return (o && !o->destroyed()) ? o : nullptr;
 }
@@ -234,6 +248,21 @@ bool ScriptDriver::runStep(Engine& engine, const Step& s) {
   if (c == "key") {
     if (!need(1)) return false;
     Input::InjectKey(s.args[0]);
+    return false;
+  }
+  if (c == "type") {
+    if (!need(1)) return false;
+    // "\b" in the text is a backspace.
+    std::string text;
+    for (size_t i = 0; i < s.rest.size(); ++i) {
+      if (s.rest[i] == '\\' && i + 1 < s.rest.size() && s.rest[i + 1] == 'b') {
+        text += '\b';
+        ++i;
+      } else {
+        text += s.rest[i];
+      }
+    }
+    Input::InjectText(text);
     return false;
   }
   if (c == "screenshot") {
