@@ -270,6 +270,7 @@ Routine PackAnimator::dealCard(int i, float delay) {
   SoundBoard::PlaySoundEffect(SoundEffect::CARD_DRAW);
   Log::Info(copy->id);
   GameObject* o = copy->gameObject();
+  addBack(copy);
   o->SetActive(true);
   const int n = static_cast<int>(cards.size());
   const Vec2 p = DealPosition(i, n, Engine::Get().screenWidth(), Engine::Get().screenHeight());
@@ -282,8 +283,47 @@ Routine PackAnimator::dealCard(int i, float delay) {
         if (pack) pack->gameObject()->SetAsLastSibling();
       })
       .OnComplete([this, ref] {
-        if (Card* c = ref.get()) addShine(c);
+        if (Card* c = ref.get()) turnOver(c);
       });
+}
+
+void PackAnimator::addBack(Card* copy) {
+  if (!cardBackSprite) return;
+  GameObject* back = GameObject::Create("Back", copy->gameObject());
+  Transform& t = back->transform();
+  t.anchorMin = {0, 0};
+  t.anchorMax = {1, 1};
+  t.sizeDelta = {0, 0};
+  t.anchoredPosition = {0, 0};
+  auto* img = back->AddComponent<Image>();
+  img->setSprite(cardBackSprite);
+  img->raycastTarget = false;
+  // The arrows stick out of the card's edge: they come with the face.
+  if (GameObject* arrows = copy->attackIndicators.get()) arrows->SetActive(false);
+}
+
+void PackAnimator::turnOver(Card* copy) {
+  GameObject* o = copy->gameObject();
+  GameObject* back = o->Find("Back");
+  if (!back) {
+    addShine(copy);
+    return;
+  }
+  // Edge-on halfway, then the face: the back goes at the turn's middle.
+  const float sx = o->transform().localScale.x;
+  const Vec3 full = o->transform().localScale;
+  Ref<Card> ref = copy->ref<Card>();
+  SequenceHandle flip = Tweener::Sequence(o);
+  flip.Append(Tweener::Scale(o, {0.0f, full.y, full.z}, FLIP_HALF).SetEase(Ease::InQuad));
+  flip.AppendCallback([back, ref] {
+    GameObject::Destroy(back);
+    if (Card* c = ref.get())
+      if (GameObject* arrows = c->attackIndicators.get()) arrows->SetActive(true);
+  });
+  flip.Append(Tweener::Scale(o, {sx, full.y, full.z}, FLIP_HALF).SetEase(Ease::OutBack));
+  flip.OnComplete([this, ref] {
+    if (Card* c = ref.get()) addShine(c);
+  });
 }
 
 void PackAnimator::addShine(Card* copy) {
@@ -366,6 +406,7 @@ const bool registered = [] {
       .field("sparks", &PackAnimator::sparks)
       .field("closeHint", &PackAnimator::closeHint)
       .field("shineSprite", &PackAnimator::shineSprite)
+      .field("cardBackSprite", &PackAnimator::cardBackSprite)
       .method("AddClosePopupListener", &PackAnimator::AddClosePopupListener)
       .method("closePopUp", &PackAnimator::closePopUp);
   return true;

@@ -31,6 +31,8 @@ class PackAnimator : public eng::Component {
   static constexpr float BURST_DURATION = 0.45f;
   // Where the opened wrapper rests while the cards are shown, as a share of the screen height.
   static constexpr float OPENED_PACK_HEIGHT = 0.16f;
+  // Each half of a landed card's turn from its back to its face.
+  static constexpr float FLIP_HALF = 0.12f;
 
   // Scene fields.
   std::vector<eng::Ref<Card>> cards;  // the copies on show
@@ -52,6 +54,7 @@ class PackAnimator : public eng::Component {
   eng::Ref<eng::GameObject> sparks;           // children fly out when the pack bursts
   eng::Ref<eng::GameObject> closeHint;        // "tap to continue", once every card is out
   eng::SpriteRef shineSprite;                 // behind a rare or better card
+  eng::SpriteRef cardBackSprite;              // a card flies face down and turns over on landing
 
   // Opens the popup for the pack's drawn cards (ignored while it is up, see the .cpp).
   void Init(Pack* pack);
@@ -72,6 +75,8 @@ class PackAnimator : public eng::Component {
   void burst();
   eng::Routine dealCard(int i, float delay);
   void addShine(Card* copy);
+  void addBack(Card* copy);
+  void turnOver(Card* copy);
   void resetLook();
 
   eng::TweenHandle finishTimer_;

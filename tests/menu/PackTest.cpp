@@ -171,6 +171,8 @@ TEST_F(PackTest, the_pack_pops_in_then_a_tap_deals_every_card_with_a_sound) {
     EXPECT_NEAR(o->transform().position().x, want.x, 0.5f) << i;
     EXPECT_NEAR(o->transform().position().y, want.y, 0.5f) << i;
     EXPECT_EQ(animator->cards[i]->id, p->cardsOpened[i]->id) << "the copies show the drawn cards";
+    EXPECT_EQ(o->Find("Back"), nullptr) << "each card turned face up on landing";
+    EXPECT_FLOAT_EQ(o->transform().localScale.x, o->transform().localScale.y) << i;
   }
   // The rare cards shine, the common ones do not.
   for (int i = 0; i < 6; ++i)
