@@ -20,16 +20,18 @@ DeckLimits::Result DeckLimits::Check(const std::vector<Place>& deck, const Place
   const bool folk = chosen.faction == Factions::FOLK;
   const bool wizard = chosen.faction == Factions::WIZARD;
 
-  auto mark = [&](Reason why, auto&& applies) {
+  // The first rule that marks names the reason, unless a later one says more (overrides).
+  auto mark = [&](Reason why, auto&& applies, bool overrides = false) {
     bool marked = false;
     for (size_t i = 0; i < deck.size(); ++i)
       if (deck[i].filled && !r.marked[i] && applies(deck[i])) r.marked[i] = marked = true;
-    if (marked && r.reason == Reason::NONE) r.reason = why;
+    if (marked && (r.reason == Reason::NONE || overrides)) r.reason = why;
   };
   auto markAll = [&](Reason why) { mark(why, [](const Place&) { return true; }); };
   // Only places holding a card of this type may be replaced.
   auto keepOnly = [&](CardType type, Reason why) { mark(why, [type](const Place& p) { return p.type != type; }); };
-  auto markType = [&](CardType type, Reason why) { mark(why, [type](const Place& p) { return p.type == type; }); };
+  // Places of the one type left open are closed too: the swap would end the bonus.
+  auto markType = [&](CardType type) { mark(Reason::BONUS, [type](const Place& p) { return p.type == type; }, true); };
 
   switch (chosen.type) {
     case CardType::HERO: {
@@ -55,7 +57,7 @@ DeckLimits::Result DeckLimits::Check(const std::vector<Place>& deck, const Place
       if (bonus != B::SORCERY && spells < spellsLimit) break;
       if (bonus == B::SORCERY && spells <= 2 && wizard) break;
       keepOnly(CardType::SPELL, Reason::SPELLS);
-      if (bonus == B::SORCERY && spells >= 3 && !wizard) markType(CardType::SPELL, Reason::BONUS);
+      if (bonus == B::SORCERY && spells >= 3 && !wizard) markType(CardType::SPELL);
       break;
     case CardType::BUILDING:
       if (bonus == B::SORCERY && spells == 3 && !wizard) {
@@ -68,7 +70,7 @@ DeckLimits::Result DeckLimits::Check(const std::vector<Place>& deck, const Place
       if (bonus == B::BUILDER && buildings == 1 && folk) break;
       keepOnly(CardType::BUILDING, Reason::BUILDINGS);
       if ((bonus == B::BUILDER && buildings >= 2 && !folk) || (spells == 3 && !wizard))
-        markType(CardType::BUILDING, Reason::BONUS);
+        markType(CardType::BUILDING);
       break;
   }
   return r;

@@ -10,6 +10,7 @@
 #include "board/ArenaManager.h"
 #include "cards/Card.h"
 #include "cards/CardSlot.h"
+#include "collection/InventoryManager.h"
 #include "menu/ArenaSelector.h"
 #include "menu/CoinAnimator.h"
 #include "menu/MenuUIManager.h"
@@ -562,33 +563,71 @@ void MenuManager::Update() {
 // ---- Calls into the screens built by the collection, the store and the star track ----
 
 void MenuManager::initCollection() {
-  gap("collection screen (InventoryManager.SetDeckSlots, Init, AddItem, SaveChanges, ScrollToTop, SortInventory)");
-  // Until the collection shows them, the collection's cards stay hidden.
-  for (Card* card : collectionCards())
-    if (GameObject* o = card->gameObject()) o->SetActive(false);
+  InventoryManager* collection = inventoryManager.get();
+  if (!collection) {
+    Log::Error("the menu has no collection screen");
+    for (Card* card : collectionCards())
+      if (GameObject* o = card->gameObject()) o->SetActive(false);
+    return;
+  }
+  collection->SetDeckSlots(deckSlots);
+  collection->Init();
+  {
+    // Every card goes into the grid and the list is saved after each one; all of it lands
+    // together, so a kill during the start-up never leaves a list missing the later cards.
+    PrefsStore::Transaction tx;
+    for (Card* card : collectionCards()) {
+      collection->AddItem(card);
+      collection->SaveChanges();
+    }
+    if (!tx.Commit()) Log::Error("the collection could not be saved at start-up");
+  }
+  collection->ScrollToTop();
+  for (size_t i = 0; i < static_cast<size_t>(Deck::DECK_SIZE) && i < collection->inventorySlots.size(); ++i)
+    if (CardSlot* slot = collection->inventorySlots[i].get()) slot->SetBoundsToZero();
+  collection->SortInventory();
 }
 
-void MenuManager::updateCollectionGold(int gold) { gap("collection screen (InventoryManager.UpdateGold)"); }
+void MenuManager::updateCollectionGold(int gold) {
+  if (InventoryManager* c = inventoryManager.get()) c->UpdateGold(gold);
+}
 
-void MenuManager::addToCollection(Card* card) { gap("collection screen (InventoryManager.AddItem)"); }
+void MenuManager::addToCollection(Card* card) {
+  if (InventoryManager* c = inventoryManager.get()) c->AddItem(card);
+}
 
 void MenuManager::leaveCollection() {
-  gap("collection screen (InventoryManager.CloseChosenCardPopup, ScrollToTop, TurnOffLayoutGroups(false))");
+  InventoryManager* c = inventoryManager.get();
+  if (!c) return;
+  c->CloseChosenCardPopup();
+  c->ScrollToTop();
+  c->TurnOffLayoutGroups(false);
 }
 
-void MenuManager::collectionShown() { gap("collection screen (InventoryManager.TurnOffLayoutGroups(true))"); }
+void MenuManager::collectionShown() {
+  if (InventoryManager* c = inventoryManager.get()) c->TurnOffLayoutGroups(true);
+}
 
 void MenuManager::openShop() {
   if (ShopReward* shop = shopReward.get()) shop->Init(playerData.get(), this);
 }
 
-void MenuManager::openCollection() { gap("collection screen (InventoryManager.ActivateInventoryLayout, SortInventory)"); }
+void MenuManager::openCollection() {
+  InventoryManager* c = inventoryManager.get();
+  if (!c) return;
+  c->ActivateInventoryLayout();
+  // Laid out from the first frame of the slide in, so cards added meanwhile never show unplaced.
+  c->TurnOffLayoutGroups(true);
+  c->SortInventory();
+}
 
-void MenuManager::enableCollectionScroll() { gap("collection screen (InventoryManager.ToggleSroll(true))"); }
+void MenuManager::enableCollectionScroll() {
+  if (InventoryManager* c = inventoryManager.get()) c->ToggleSroll(true);
+}
 
 Deck::BonusName MenuManager::collectionBonus() const {
-  gap("collection screen (InventoryManager.activeBonus)");
-  return Deck::BonusName::NONE;
+  InventoryManager* c = inventoryManager.get();
+  return c ? c->activeBonus : Deck::BonusName::NONE;
 }
 
 // ---- Star track, packs, shop (store) ----
@@ -742,6 +781,7 @@ const bool registered = [] {
       .field("tutorialManager", &M::tutorialManager)
       .field("menuScreens", &M::menuScreens)
       .field("deckPanel", &M::deckPanel)
+      .field("inventoryManager", &M::inventoryManager)
       .field("playerInfoPanel", &M::playerInfoPanel)
       .field("inputPopup", &M::inputPopup)
       .field("settingsPanel", &M::settingsPanel)

@@ -21,6 +21,7 @@
 class ArenaSelector;
 class Card;
 class CardSlot;
+class InventoryManager;
 class MenuUIManager;
 class Pack;
 class PackAnimator;
@@ -59,6 +60,7 @@ class MenuManager : public eng::Component {
   // The three screens, indexed by MenuScreens value (INVENTORY, MAIN, STORE).
   std::vector<eng::Ref<eng::GameObject>> menuScreens;
   eng::Ref<eng::GameObject> deckPanel;
+  eng::Ref<InventoryManager> inventoryManager;
   eng::Ref<eng::GameObject> playerInfoPanel;
   eng::Ref<eng::GameObject> inputPopup;
   eng::Ref<eng::GameObject> settingsPanel;

@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"SorceryFourthWizardSpellReplacesASpell", deckOf('4', 3, 1), B::SORCERY, spell("0412"), "S",
              R::SPELLS},
         Case{"SorceryWithThreeSpellsRefusesAnyOtherSpell", deckOf('4', 3, 1), B::SORCERY, spell("0212"), "",
-             R::SPELLS},
+             R::BONUS},
         Case{"SorceryWithThreeSpellsLetsAStrangerHeroOnlyReplaceASpell", deckOf('4', 3, 1), B::SORCERY,
              hero("0203"), "S", R::BONUS},
         Case{"SorceryWithThreeSpellsRefusesAStrangerBuilding", deckOf('4', 3, 1), B::SORCERY, building("0214"), "",
@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"BuilderWithTwoBuildingsLetsAStrangerHeroOnlyReplaceABuilding", deckOf('1', 1, 2), B::BUILDER,
              hero("0603"), "B", R::BONUS},
         Case{"BuilderWithTwoBuildingsRefusesAStrangerBuilding", deckOf('1', 1, 2), B::BUILDER, building("0614"),
-             "", R::BUILDINGS},
+             "", R::BONUS},
         Case{"BuilderWithTwoBuildingsRefusesASecondStrangerSpell", deckOf('1', 2, 2), B::BUILDER, spell("0612"),
              "", R::BONUS}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
