@@ -38,11 +38,6 @@ using namespace eng;
 namespace {
 eng::Ref<MenuManager> liveMenu;
 
-// A call into a screen that is not built yet: named in the log (once per run), nothing faked.
-void gap(const std::string& what) {
-  static std::set<std::string> reported;
-  if (reported.insert(what).second) Log::Warning("[gap] " + what + ": not built yet");
-}
 
 std::string localized(const std::string& key) {
   try {
@@ -753,17 +748,23 @@ void MenuManager::ShowInfo(int index) {
     if (GameObject* popup = packInfoPopups[i].get()) popup->SetActive(i == index);
 }
 
-void MenuManager::saveCollection() { gap("collection screen (InventoryManager.SaveChanges)"); }
+void MenuManager::saveCollection() {
+  if (InventoryManager* c = inventoryManager.get()) c->SaveChanges();
+}
 
-void MenuManager::sortCollection() { gap("collection screen (InventoryManager.SortInventory)"); }
+void MenuManager::sortCollection() {
+  if (InventoryManager* c = inventoryManager.get()) c->SortInventory();
+}
 
 std::optional<std::string> MenuManager::cardForUpgrade() {
-  gap("collection screen (InventoryManager.GetCardForUpgrade)");
-  return std::nullopt;
+  InventoryManager* c = inventoryManager.get();
+  std::string id = c ? c->GetCardForUpgrade() : "";
+  if (id.empty()) return std::nullopt;
+  return id;
 }
 
 std::string MenuManager::ownedCardsWith(const Card* card) {
-  gap("collection screen (InventoryManager.OwnedCardsString)");
+  if (InventoryManager* c = inventoryManager.get()) return c->OwnedCardsString({card});
   std::string list = PrefsStore::GetString("ownedCards");
   return card ? list + "," + PlayerData::Entry(*card) : list;
 }

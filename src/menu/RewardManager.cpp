@@ -206,8 +206,11 @@ void RewardManager::playCardRewardAnimation(Card* card) {
   seq.Append(Tweener::Scale(so, 1.0f, SLOT_GROW).SetEase(Ease::OutExpo));
   seq.AppendInterval(SLOT_HOLD);
   seq.Append(Tweener::Scale(so, SLOT_END_SCALE, SLOT_SHRINK).SetEase(Ease::InExpo));
-  seq.OnComplete([this, so, held, bg, popup] {
+  Ref<CardSlot> slotRef = slot->ref<CardSlot>();
+  seq.OnComplete([this, so, held, bg, popup, slotRef] {
     so->transform().localScale = {1, 1, 1};
+    // The card moves on to the collection; the popup's slot lets go of it.
+    if (CardSlot* s = slotRef.get()) s->InsertCard(nullptr);
     MenuManager* mm = menuManager.get();
     if (Card* c = held.get()) {
       if (mm) {

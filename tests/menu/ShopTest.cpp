@@ -226,4 +226,56 @@ TEST_F(ShopTest, pack_buttons_need_the_packs_price) {
   EXPECT_FALSE(mm->shopButtons[1]->interactable);
 }
 
+TEST_F(ShopTest, claiming_the_free_card_starts_the_period_with_one_reminder) {
+  openMenu();
+  openStore();
+  const int gold = mm->GetCurrentGold();
+  const std::string entry = PlayerData::Entry(*card(0));
+  const std::time_t before = std::time(nullptr);
+  tap(button(0));
+  EXPECT_EQ(mm->GetCurrentGold(), gold);
+  // The card is in the collection and saved; the slot shows a faded copy.
+  const std::string owned = PrefsStore::GetString("ownedCards");
+  EXPECT_NE(owned.find(entry), std::string::npos) << owned;
+  EXPECT_TRUE(faded(card(0)));
+  EXPECT_FALSE(labelShown(0));
+  EXPECT_FALSE(shop->btns[0]->interactable);
+  EXPECT_FALSE(shopAlertShown());
+  EXPECT_FALSE(menuAlertShown());
+  EXPECT_EQ(PrefsStore::GetString("shopClaims"), "True,False,False");
+  EXPECT_EQ(PrefsStore::GetString("newCards"), "true");
+  // The countdown starts near eight hours.
+  run(0.1);
+  EXPECT_TRUE(countdown() == "New cards in\n08:00:00" || countdown() == "New cards in\n07:59:59") << countdown();
+  // One reminder, due when the period ends.
+  ASSERT_EQ(pending(), 1);
+  for (auto& s : NotificationScheduler::All()) {
+    if (s.status != NotificationStatus::Scheduled) continue;
+    const auto at = std::chrono::system_clock::to_time_t(s.notification.fireTime);
+    EXPECT_GE(at, before + 28800);
+    EXPECT_LE(at, std::time(nullptr) + 28800);
+    EXPECT_EQ(s.notification.title, "Your free card is ready!");
+    EXPECT_EQ(s.channelId, "reward_id");
+  }
+}
+
+TEST_F(ShopTest, buying_slot_two_in_the_same_period_costs_its_value_and_keeps_the_period) {
+  PrefsStore::SetInt("gold", 50000);
+  openMenu();
+  openStore();
+  tap(button(0));
+  const std::string reset = PrefsStore::GetString("resetTime");
+  const int value = card(2)->GetGoldValue();
+  const std::string entry = PlayerData::Entry(*card(2));
+  run(1.5);
+  tap(button(2));
+  EXPECT_EQ(mm->GetCurrentGold(), 50000 - value);
+  EXPECT_EQ(PrefsStore::GetInt("gold"), 50000 - value);
+  EXPECT_EQ(PrefsStore::GetString("resetTime"), reset) << "the period is not restarted";
+  EXPECT_EQ(PrefsStore::GetString("shopClaims"), "True,False,True");
+  EXPECT_NE(PrefsStore::GetString("ownedCards").find(entry), std::string::npos);
+  EXPECT_EQ(pending(), 1);
+  EXPECT_TRUE(faded(card(2)));
+}
+
 }  // namespace

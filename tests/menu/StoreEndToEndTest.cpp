@@ -1,11 +1,15 @@
-// The real program on the menu: a pack purchase killed at every disk write leaves either the gold
-// or the pack's cards, never neither.
+// The real program on the menu, driven as a player: stars from the developer key claim a card, a
+// pack and gold on the star track; the free shop card is claimed and another bought; each pack is
+// bought with developer gold and opened. Started again, the cards, the gold and the running shop
+// period are as they were. And a pack purchase killed at every disk write: either the gold is
+// still there or the cards are, never neither.
 #include <gtest/gtest.h>
 #include <signal.h>
 
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
 #include "platform/PrefsStore.h"
@@ -19,6 +23,15 @@ namespace {
 std::string readAll(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The entries of an owned-card list in a fixed order: the same cards, however the collection sorts.
+std::multiset<std::string> cardsOf(const std::string& list) {
+  std::multiset<std::string> out;
+  std::stringstream s(list);
+  for (std::string e; std::getline(s, e, ',');)
+    if (!e.empty()) out.insert(e);
+  return out;
 }
 
 int entries(const std::string& list) {
@@ -41,6 +54,20 @@ void seedSave(const fs::path& data, int gold) {
 
 const char* const STORE = "GUI/BottomPanel/LeftButton";
 
+const char* const CLAIM = "GUI/Screens/Main/StarTrack/Reward/ClaimPanel";
+const char* const PACK = "GUI/StorePopups/PackOpening/Pack";
+
+std::string stars(int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += "key s\nwait 0.05\n";
+  return s;
+}
+
+// Opens the pack popup's pack, waits for every card and closes it.
+std::string openAndClose() {
+  return std::string("wait-for ") + PACK + " 5\nwait 1.3\nclick " + PACK + "\nwait 3\nclick " + PACK + "\nwait 1.2\n";
+}
+
 class StoreProgram : public testing::Test {
  protected:
   void SetUp() override {
@@ -62,6 +89,50 @@ class StoreProgram : public testing::Test {
   }
   fs::path root;
 };
+
+TEST_F(StoreProgram, rewards_shop_and_packs_played_through_and_kept_after_a_restart) {
+  fs::path data = root / "data";
+  seedSave(data, 500);
+  fs::path first = root / "first.json", second = root / "second.json";
+  std::ostringstream s;
+  s << "wait-for " << STORE << " 10\nwait 1\n";
+  // Star track: a card (1 star), a silver pack (3 more), a rare card (5 more), 1250 gold (10 more).
+  s << stars(1) << "click " << CLAIM << "\nwait 4\n";
+  s << stars(3) << "click " << CLAIM << "\n" << openAndClose();
+  s << stars(5) << "click " << CLAIM << "\nwait 4\n";
+  s << stars(10) << "click " << CLAIM << "\nwait 2\n";
+  // Shop: the free card, then a bought one; then each pack with developer gold.
+  s << "click " << STORE << "\nwait 1.5\n";
+  s << "click GUI/Screens/Store/Offers/Offer0/Button\nwait 0.5\n";
+  s << "key n\nwait 0.1\nkey n\nwait 0.1\nkey n\nwait 2\n";
+  s << "click GUI/Screens/Store/Offers/Offer1/Button\nwait 0.5\n";
+  for (int i = 0; i < 3; ++i) s << "click GUI/Screens/Store/Packs/Pack" << i << "/Price\n" << openAndClose();
+  s << "dump-prefs " << first.string() << "\n";
+  test::GameRun run = play(data, s.str());
+  ASSERT_EQ(run.exitCode(), 0) << run.output;
+  nlohmann::json a = nlohmann::json::parse(readAll(first));
+
+  EXPECT_EQ(a.value("stars", 0), 19);
+  EXPECT_EQ(a.value("lastTierClaimed", -1), 3);
+  EXPECT_EQ(a.value("shopClaims", ""), "True,True,False");
+  // 22 starting cards, 1 + 3 + 1 from the track, 2 from the shop, 3 + 6 + 9 from the packs.
+  EXPECT_EQ(entries(a.value("ownedCards", "")), 22 + 5 + 2 + 18) << a.value("ownedCards", "");
+  const int price = a.value("gold", 0);
+  EXPECT_GE(price, 0);
+
+  // Started again: everything as it was, the shop period still running with the same offers.
+  std::ostringstream t;
+  t << "wait-for " << STORE << " 10\nclick " << STORE << "\nwait 2\n";
+  t << "expect-exists GUI/Screens/Store/Countdown\n";
+  t << "dump-prefs " << second.string() << "\n";
+  run = play(data, t.str());
+  ASSERT_EQ(run.exitCode(), 0) << run.output;
+  nlohmann::json b = nlohmann::json::parse(readAll(second));
+  for (const char* key : {"gold", "stars", "resetTime", "shopClaims", "Card0", "Card1", "Card2", "lastTierClaimed",
+                          "newCards"})
+    EXPECT_EQ(b[key], a[key]) << key;
+  EXPECT_EQ(cardsOf(b.value("ownedCards", "")), cardsOf(a.value("ownedCards", "")));
+}
 
 TEST_F(StoreProgram, a_pack_purchase_killed_at_any_write_keeps_the_gold_or_the_cards) {
   fs::path seed = root / "seed";

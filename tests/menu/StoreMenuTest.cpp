@@ -185,4 +185,66 @@ TEST_F(StoreMenuTest, pack_names_prices_and_info_popups) {
   EXPECT_FALSE(mm->packInfoPopups[2]->activeSelf());
 }
 
+TEST_F(StoreMenuTest, a_card_reward_is_saved_at_once_and_shown_before_it_joins_the_collection) {
+  PrefsStore::SetInt("stars", 1);
+  openMenu();
+  const int before = ownedCount();
+  tap(claimButton());
+  // Saved with the claim: a kill during the popup loses nothing.
+  EXPECT_EQ(ownedCount(), before + 1);
+  EXPECT_EQ(PrefsStore::GetInt("lastTierClaimed"), 0);
+  GameObject* cardPopup = track->cardRewardPopup.get();
+  EXPECT_TRUE(cardPopup->activeSelf());
+  CardSlot* slot = cardPopup->child(1)->child(0)->GetComponent<CardSlot>();
+  ASSERT_NE(slot->heldCard(), nullptr);
+  EXPECT_EQ(slot->heldCard()->rarity, Rarity::COMMON);
+  run(1.0);
+  EXPECT_NEAR(track->background->alpha(), 0.7f, 1e-3);
+  EXPECT_NEAR(slot->transform().localScale.x, 1.0f, 0.01f);
+  run(4);
+  EXPECT_FALSE(cardPopup->activeSelf());
+  EXPECT_EQ(ownedCount(), before + 1) << "written once";
+  EXPECT_EQ(slot->heldCard(), nullptr) << "the card went to the collection";
+}
+
+TEST_F(StoreMenuTest, a_pack_reward_opens_the_pack_popup_with_its_cards_saved) {
+  PrefsStore::SetInt("stars", 4);
+  PrefsStore::SetInt("lastTierClaimed", 0);
+  openMenu();
+  const int before = ownedCount();
+  tap(claimButton());
+  EXPECT_EQ(ownedCount(), before + 3);
+  ASSERT_TRUE(popup()->overlayWanted);
+  ASSERT_TRUE(popup()->currPack);
+  EXPECT_EQ(popup()->currPack->gameObject()->name, "tempCarrier");
+  EXPECT_EQ(popup()->currPack->GetPackQuality(), PackQuality::SILVER);
+  EXPECT_EQ(popup()->cards.size(), 3u);
+}
+
+TEST_F(StoreMenuTest, a_silver_pack_needs_250_gold) {
+  PrefsStore::SetInt("gold", 249);
+  openMenu();
+  mm->buyPack(pack(0));
+  EXPECT_EQ(mm->GetCurrentGold(), 249);
+  EXPECT_FALSE(popup()->overlayWanted);
+  mm->AddGold(1, false);
+  const int before = ownedCount();
+  mm->buyPack(pack(0));
+  EXPECT_EQ(PrefsStore::GetInt("gold"), 0);
+  EXPECT_EQ(ownedCount(), before + 3);
+  EXPECT_TRUE(popup()->overlayWanted);
+  EXPECT_EQ(played(static_cast<int>(SoundEffect::BUY_CARD)), 1);
+}
+
+TEST_F(StoreMenuTest, a_bought_packs_first_card_completes_a_pair) {
+  // Two COMMON copies of 0103 and single copies otherwise.
+  PrefsStore::SetString("ownedCards", "06100,01110,06010,06070,01130,06050,06080,01140,01050,06020,01040,06030,01030,01030,06040");
+  PrefsStore::SetInt("gold", 5000);
+  openMenu();
+  mm->buyPack(pack(1));
+  ASSERT_EQ(pack(1)->cardsOpened.size(), 6u);
+  EXPECT_EQ(pack(1)->cardsOpened[0]->id, "0103");
+  EXPECT_EQ(pack(1)->cardsOpened[0]->rarity, Rarity::COMMON);
+}
+
 }  // namespace
