@@ -23,6 +23,7 @@
 #include "platform/CanvasGroup.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Engine.h"
+#include "platform/Font.h"
 #include "platform/Input.h"
 #include "platform/InputField.h"
 #include "platform/Log.h"
@@ -46,6 +47,19 @@ std::string localized(const std::string& key) {
     Log::Error(e.what());
     return key;
   }
+}
+
+// The face that draws every character of a typed name: the game's own, or the one with Cyrillic.
+std::string fontFor(const std::string& name) {
+  for (size_t i = 0; i < name.size();) {
+    const auto b = static_cast<unsigned char>(name[i]);
+    const int len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : 4;
+    unsigned int cp = len == 1 ? b : b & (0xFFu >> (len + 1));
+    for (int k = 1; k < len && i + k < name.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(name[i + k]) & 0x3Fu);
+    i += len;
+    if (cp > ' ' && !Font::HasGlyph(LocalizationManager::NORMAL_FONT, cp)) return LocalizationManager::RUSSIAN_FONT;
+  }
+  return LocalizationManager::NORMAL_FONT;
 }
 
 template <class F>
@@ -242,8 +256,15 @@ Text* MenuManager::nameText() const {
   return icon ? icon->GetComponentInChildren<Text>(true) : nullptr;
 }
 
+void MenuManager::showName(const std::string& name) {
+  if (Text* label = nameText()) {
+    label->setText(name);
+    label->setFont(fontFor(name));
+  }
+}
+
 void MenuManager::initNamePopup() {
-  if (Text* label = nameText()) label->setText(playerData->name);
+  showName(playerData->name);
   GameObject* panel = playerInfoPanel.get();
   GameObject* open = panel ? panel->Find("Button") : nullptr;
   onClick(open ? open->GetComponent<Button>() : nullptr, this, &MenuManager::OpenNamePopup);
@@ -283,7 +304,7 @@ void MenuManager::ConfirmName() {
   popup->SetActive(false);
   if (!field) return;
   const std::string name = AcceptedName(field->text(), playerData->name);
-  if (Text* label = nameText()) label->setText(name);
+  showName(name);
   if (name != playerData->name) playerData->ChangeName(name);
 }
 

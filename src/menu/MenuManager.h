@@ -161,6 +161,8 @@ class MenuManager : public eng::Component {
   void findStoreParts();
   void initMainButtons();
   void initNamePopup();
+  // The name on the main screen, in a face that has its characters.
+  void showName(const std::string& name);
   void InitDeckPanel();
   void showDeckNotFull();
   bool settingsShown() const;

@@ -28,6 +28,8 @@ void MenuFixture::SetUp() {
   engine = test::headlessEngine(drawFrames, width, height);
   PrefsStore::DeleteAll();
   SoundBoard::ClearEffectHistory();
+  // The tables are read (and the start-up language chosen) before the tests pick a language.
+  LocalizationManager::Read("Localization");
   LocalizationManager::SetLanguage("English");
 }
 

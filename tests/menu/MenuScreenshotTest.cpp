@@ -1,0 +1,197 @@
+// Pictures of the menu at four screen sizes in English and Russian: the three screens, the
+// settings with the language picker, the name popup, an arena being unlocked and two help pages.
+// Each is written to build/screenshots and checked: every text fits its box in a face that has its
+// letters, nothing leaves the window, and no control sits under a notch or the gesture bar.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "cards/Card.h"
+#include "menu/MenuTestSupport.h"
+#include "platform/Button.h"
+#include "platform/Font.h"
+#include "platform/Image.h"
+#include "platform/InputField.h"
+#include "platform/PrefsStore.h"
+#include "platform/Text.h"
+#include "shell/LanguageFollower.h"
+#include "shell/LocalizationManager.h"
+
+namespace fs = std::filesystem;
+using namespace eng;
+using namespace menutest;
+
+namespace {
+
+// The top and bottom strips (reference units) kept free of controls for a notch and a gesture bar.
+constexpr float SAFE_TOP = 90;
+constexpr float SAFE_BOTTOM = 60;
+
+struct Screen {
+  int width, height;
+  const char* language;
+};
+
+std::string nameOf(const Screen& s) {
+  return std::to_string(s.width) + "x" + std::to_string(s.height) + "_" + s.language;
+}
+
+std::u32string codePoints(const std::string& s) {
+  std::u32string out;
+  for (size_t i = 0; i < s.size();) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    const int len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : 4;
+    char32_t cp = len == 1 ? b : b & (0xFF >> (len + 1));
+    for (int k = 1; k < len && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    out += cp;
+    i += len;
+  }
+  return out;
+}
+
+std::string pathOf(GameObject* o) {
+  std::string p = o->name;
+  for (GameObject* q = o->parent(); q && q->parent(); q = q->parent()) p = q->name + "/" + p;
+  return p;
+}
+
+class MenuShots : public MenuFixture, public ::testing::WithParamInterface<Screen> {
+ protected:
+  MenuShots() {
+    drawFrames = true;
+    width = GetParam().width;
+    height = GetParam().height;
+  }
+  void SetUp() override {
+    MenuFixture::SetUp();
+    LocalizationManager::SetLanguage(GetParam().language);
+    // The picker in the settings shows the same language.
+    const auto& names = LocalizationManager::LANGUAGES;
+    const auto at = std::find_if(names.begin(), names.end(),
+                                 [](const char* n) { return std::string(n) == GetParam().language; });
+    PrefsStore::SetInt(LocalizationManager::CHOSEN_LANGUAGE_KEY, static_cast<int>(at - names.begin()));
+  }
+
+  void shoot(const std::string& shot) {
+    engine->Frame(true);
+    const fs::path dir = fs::path(NINEFOLD_BINARY_DIR) / "screenshots";
+    fs::create_directories(dir);
+    const fs::path file = dir / ("menu_" + shot + "_" + nameOf(GetParam()) + ".png");
+    ASSERT_TRUE(engine->screenshot(file.string())) << file;
+    EXPECT_GT(fs::file_size(file), 20000u) << file;
+    checkLayout(shot);
+  }
+
+  void checkLayout(const std::string& shot) {
+    const float scale = engine->canvasScale();
+    const Rect window{0, 0, static_cast<float>(width), static_cast<float>(height)};
+    auto inside = [&](const Rect& r) {
+      return r.x >= window.x - 1 && r.y >= window.y - 1 && r.x + r.w <= window.w + 1 && r.y + r.h <= window.h + 1;
+    };
+    const bool russian = std::string(GetParam().language) == "Russian";
+    // The screens beside the one shown wait off the window, on the strip.
+    auto offStrip = [&](GameObject* o) {
+      const Rect r = o->transform().worldRect();
+      return r.x >= window.w || r.x + r.w <= 0;
+    };
+    GameObject* root = engine->sceneRoot();
+    for (Text* t : root->GetComponentsInChildren<Text>()) {
+      GameObject* o = t->gameObject();
+      if (t->plainText().empty() || t->color.a < 0.05f || offStrip(o)) continue;
+      const std::string where = shot + ": " + pathOf(o) + " \"" + t->plainText() + "\"";
+      const RichLayout& layout = t->layout();
+      const Rect box = t->transform().rect();
+      EXPECT_FALSE(layout.overflowed) << where << ": a word is cut";
+      EXPECT_LE(layout.width, box.w + 0.5f) << where << " is too wide";
+      EXPECT_LE(layout.height, box.h + 0.5f) << where << " is too tall";
+      for (char32_t cp : codePoints(t->plainText())) {
+        if (cp > U' ') {
+          EXPECT_TRUE(Font::HasGlyph(t->font, cp)) << where << ": " << t->font << " has no U+" << std::hex
+                                                   << static_cast<unsigned>(cp);
+        }
+      }
+      if (russian && o->GetComponent<LanguageFollower>()) {
+        EXPECT_EQ(t->font, LocalizationManager::RUSSIAN_FONT) << where;
+      }
+      if (o->GetComponentInParent<Card>()) continue;
+      EXPECT_TRUE(inside(o->transform().worldRect())) << where << " leaves the window";
+    }
+    for (Image* i : root->GetComponentsInChildren<Image>()) {
+      GameObject* o = i->gameObject();
+      if (i->color.a < 0.05f || o->GetComponentInParent<Card>() || offStrip(o)) continue;
+      // Backdrops and glows reach past the edges on purpose.
+      static const std::set<std::string> spread{"Background", "Shine", "Glow", "ClaimShine", "Rays"};
+      if (spread.count(o->name)) continue;
+      EXPECT_TRUE(inside(o->transform().worldRect())) << shot << ": " << pathOf(o) << " leaves the window";
+    }
+    // Controls keep clear of the notch and the gesture bar.
+    auto control = [](GameObject* o) { return o->GetComponent<Button>() || o->GetComponent<InputField>(); };
+    std::vector<GameObject*> controls;
+    for (Button* b : root->GetComponentsInChildren<Button>()) controls.push_back(b->gameObject());
+    for (InputField* f : root->GetComponentsInChildren<InputField>()) controls.push_back(f->gameObject());
+    for (GameObject* o : controls) {
+      if (!control(o) || o->GetComponentInParent<Card>() || offStrip(o)) continue;
+      // A full-screen dimmer that closes its popup is not a control under the notch.
+      const Rect r = o->transform().worldRect();
+      if (r.w >= width - 1 && r.h >= height - 1) continue;
+      EXPECT_GE(r.y, SAFE_BOTTOM * scale - 0.5f) << shot << ": " << pathOf(o) << " reaches the gesture bar";
+      EXPECT_LE(r.y + r.h, height - SAFE_TOP * scale + 0.5f) << shot << ": " << pathOf(o) << " reaches the notch";
+    }
+  }
+
+  void showScreen(MenuScreens screen) {
+    menu->SwitchScreen(screen);
+    runSeconds(1.2);
+  }
+};
+
+TEST_P(MenuShots, TheThreeScreensTheSettingsAndTheNamePopup) {
+  savePlayedProfile(12, 2750);
+  PrefsStore::SetInt("tutorialStage", 9);
+  PrefsStore::SetInt("seenArenaUnlocked", 1);
+  PrefsStore::SetInt("mapSelected", 1);
+  ASSERT_NE(loadMenu(), nullptr);
+  runSeconds(0.5);
+  shoot("main");
+  showScreen(MenuScreens::STORE);
+  shoot("store");
+  showScreen(MenuScreens::INVENTORY);
+  shoot("collection");
+  showScreen(MenuScreens::MAIN);
+  tap("GUI/Screens/Main/TopBar/SettingsButton");
+  runSeconds(0.3);
+  shoot("settings");
+  tap("GUI/Settings/Panel/ChangeName");
+  runSeconds(0.3);
+  shoot("name");
+}
+
+TEST_P(MenuShots, AnArenaBeingUnlockedAndTheHelpPages) {
+  savePlayedProfile(50);
+  PrefsStore::SetInt("tutorialStage", 9);
+  PrefsStore::SetInt("mapSelected", 0);
+  ASSERT_NE(loadMenu(), nullptr);
+  // The lock half faded, the glow growing.
+  runSeconds(0.7);
+  shoot("unlock");
+  tap("GUI/Screens/Main/TopBar/SettingsButton");
+  tap("GUI/Settings/Panel/Help");
+  tap("GUI/Instructions/Panel/Page1/Next");
+  runSeconds(0.3);
+  shoot("help_values");
+  for (int page = 2; page <= 4; ++page) tap("GUI/Instructions/Panel/Page" + std::to_string(page) + "/Next");
+  runSeconds(0.3);
+  shoot("help_factions");
+}
+
+INSTANTIATE_TEST_SUITE_P(Menu, MenuShots,
+                         ::testing::Values(Screen{1080, 2400, "English"}, Screen{1080, 1920, "English"},
+                                           Screen{1536, 2048, "English"}, Screen{720, 1280, "English"},
+                                           Screen{1080, 2400, "Russian"}, Screen{1080, 1920, "Russian"},
+                                           Screen{1536, 2048, "Russian"}, Screen{720, 1280, "Russian"}),
+                         [](const ::testing::TestParamInfo<Screen>& info) { return nameOf(info.param); });
+
+}  // namespace
