@@ -16,6 +16,7 @@
 #include "platform/Image.h"
 #include "platform/InputField.h"
 #include "platform/PrefsStore.h"
+#include "platform/RectMask2D.h"
 #include "platform/Text.h"
 #include "shell/LanguageFollower.h"
 #include "shell/LocalizationManager.h"
@@ -52,11 +53,28 @@ std::u32string codePoints(const std::string& s) {
   return out;
 }
 
+// The part of an object that can be seen: scroll views clip their content to their mask.
+bool visibleRect(GameObject* o, Rect& out) {
+  Rect r = o->transform().worldRect();
+  for (GameObject* p = o->parent(); p; p = p->parent()) {
+    if (!p->GetComponent<RectMask2D>()) continue;
+    const Rect m = p->transform().worldRect();
+    const float x0 = std::max(r.x, m.x), y0 = std::max(r.y, m.y);
+    const float x1 = std::min(r.x + r.w, m.x + m.w), y1 = std::min(r.y + r.h, m.y + m.h);
+    if (x1 <= x0 || y1 <= y0) return false;
+    r = {x0, y0, x1 - x0, y1 - y0};
+  }
+  out = r;
+  return true;
+}
+
 std::string pathOf(GameObject* o) {
   std::string p = o->name;
   for (GameObject* q = o->parent(); q && q->parent(); q = q->parent()) p = q->name + "/" + p;
   return p;
 }
+
+void PrintTo(const Screen& s, std::ostream* os) { *os << nameOf(s); }
 
 class MenuShots : public MenuFixture, public ::testing::WithParamInterface<Screen> {
  protected:
@@ -94,8 +112,14 @@ class MenuShots : public MenuFixture, public ::testing::WithParamInterface<Scree
     const bool russian = std::string(GetParam().language) == "Russian";
     // The screens beside the one shown wait off the window, on the strip.
     auto offStrip = [&](GameObject* o) {
-      const Rect r = o->transform().worldRect();
+      Rect r;
+      if (!visibleRect(o, r)) return true;  // scrolled out of its view
       return r.x >= window.w || r.x + r.w <= 0;
+    };
+    auto shown = [](GameObject* o) {
+      Rect r;
+      visibleRect(o, r);
+      return r;
     };
     GameObject* root = engine->sceneRoot();
     for (Text* t : root->GetComponentsInChildren<Text>()) {
@@ -117,7 +141,7 @@ class MenuShots : public MenuFixture, public ::testing::WithParamInterface<Scree
         EXPECT_EQ(t->font, LocalizationManager::RUSSIAN_FONT) << where;
       }
       if (o->GetComponentInParent<Card>()) continue;
-      EXPECT_TRUE(inside(o->transform().worldRect())) << where << " leaves the window";
+      EXPECT_TRUE(inside(shown(o))) << where << " leaves the window";
     }
     for (Image* i : root->GetComponentsInChildren<Image>()) {
       GameObject* o = i->gameObject();
@@ -125,7 +149,7 @@ class MenuShots : public MenuFixture, public ::testing::WithParamInterface<Scree
       // Backdrops and glows reach past the edges on purpose.
       static const std::set<std::string> spread{"Background", "Shine", "Glow", "ClaimShine", "Rays"};
       if (spread.count(o->name)) continue;
-      EXPECT_TRUE(inside(o->transform().worldRect())) << shot << ": " << pathOf(o) << " leaves the window";
+      EXPECT_TRUE(inside(shown(o))) << shot << ": " << pathOf(o) << " leaves the window";
     }
     // Controls keep clear of the notch and the gesture bar.
     auto control = [](GameObject* o) { return o->GetComponent<Button>() || o->GetComponent<InputField>(); };
@@ -135,7 +159,7 @@ class MenuShots : public MenuFixture, public ::testing::WithParamInterface<Scree
     for (GameObject* o : controls) {
       if (!control(o) || o->GetComponentInParent<Card>() || offStrip(o)) continue;
       // A full-screen dimmer that closes its popup is not a control under the notch.
-      const Rect r = o->transform().worldRect();
+      const Rect r = shown(o);
       if (r.w >= width - 1 && r.h >= height - 1) continue;
       EXPECT_GE(r.y, SAFE_BOTTOM * scale - 0.5f) << shot << ": " << pathOf(o) << " reaches the gesture bar";
       EXPECT_LE(r.y + r.h, height - SAFE_TOP * scale + 0.5f) << shot << ": " << pathOf(o) << " reaches the notch";

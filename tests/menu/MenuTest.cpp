@@ -101,6 +101,8 @@ struct SwipeCase {
   MenuScreens expected;
 };
 
+void PrintTo(const SwipeCase& c, std::ostream* os) { *os << c.name; }
+
 class MenuSwipeTest : public MenuFixture, public ::testing::WithParamInterface<SwipeCase> {};
 
 TEST_P(MenuSwipeTest, ASwipeSlidesToTheNeighbourScreenOnlyWhenLongAndHorizontal) {
