@@ -26,8 +26,9 @@ constexpr float SHAKE_ANGLE = 7.0f;
 constexpr int SHAKE_STEPS = 6;
 constexpr float SPARK_FLIGHT = 0.7f;
 constexpr float TOP_FLIGHT = 0.6f;
-constexpr float SHINE_SIZE = 1.75f;    // of the card's size
-constexpr float SHINE_TURN_SECONDS = 6.0f;
+constexpr float SHINE_SIZE = 1.6f;  // of the card's size
+constexpr float SHINE_FLARE = 0.35f;
+constexpr float SHINE_TURN = 30.0f;
 
 // The glow behind a card of that rarity; none for COMMON.
 bool shineColour(Rarity rarity, Color& out) {
@@ -248,7 +249,10 @@ void PackAnimator::burst() {
   }
   if (rays) {
     Tweener::Scale(rays.get(), 1.6f, BURST_DURATION).SetEase(Ease::OutCubic);
-    if (auto* g = rays->GetComponent<Image>()) Tweener::FadeGraphic(g, 0, BURST_DURATION * 2).SetTarget(rays.get());
+    // Gone with the burst, so that the cards' own light is what shines.
+    GameObject* r = rays.get();
+    if (auto* g = r->GetComponent<Image>())
+      Tweener::FadeGraphic(g, 0, BURST_DURATION * 2).SetTarget(r).OnComplete([r] { r->SetActive(false); });
   }
   // The opened wrapper settles low on the screen, out of the cards' way.
   const float h = static_cast<float>(Engine::Get().screenHeight());
@@ -340,10 +344,11 @@ void PackAnimator::addShine(Card* copy) {
   glow->transform().setSize({side, side});
   glow->transform().setLocalPosition({0, 0, 0});
   glow->transform().localScale = {0.2f, 0.2f, 1};
-  Tweener::Scale(glow, 1.0f, 0.35f).SetEase(Ease::OutBack);
-  Tweener::Rotate(glow, {0, 0, -360}, SHINE_TURN_SECONDS, RotateMode::LocalAxisAdd)
-      .SetEase(Ease::Linear)
-      .SetLoops(-1, LoopType::Incremental);
+  // It flares up, turns a little and settles: a still glow costs the software renderer next to
+  // nothing, an endlessly turning one a frame's worth per card.
+  Tweener::Scale(glow, 1.0f, SHINE_FLARE).SetEase(Ease::OutBack);
+  glow->transform().localEulerAngles = {0, 0, SHINE_TURN};
+  Tweener::LocalRotate(glow, {0, 0, 0}, SHINE_FLARE * 2).SetEase(Ease::OutCubic);
 }
 
 void PackAnimator::AddClosePopupListener() {
