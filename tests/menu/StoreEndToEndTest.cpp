@@ -124,6 +124,9 @@ TEST_F(StoreProgram, rewards_shop_and_packs_played_through_and_kept_after_a_rest
   std::ostringstream t;
   t << "wait-for " << STORE << " 10\nclick " << STORE << "\nwait 2\n";
   t << "expect-exists GUI/Screens/Store/Countdown\n";
+  fs::path shots = fs::path(NINEFOLD_BINARY_DIR) / "screenshots";
+  fs::create_directories(shots);
+  t << "screenshot " << (shots / "store_after_restart_1080x2400.png").string() << "\n";
   t << "dump-prefs " << second.string() << "\n";
   run = play(data, t.str());
   ASSERT_EQ(run.exitCode(), 0) << run.output;
