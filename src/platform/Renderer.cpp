@@ -177,6 +177,17 @@ void Renderer::drawQuad(SDL_Texture* tex, const float uv[4], const Vec3 corners[
                 static_cast<Uint8>(std::clamp(tint.b, 0.0f, 1.0f) * 255),
                 static_cast<Uint8>(std::clamp(tint.a, 0.0f, 1.0f) * 255)};
   if (col.a == 0) return;
+  // A quad wholly outside the window or the current clip (a scroll view's rows out of sight)
+  // would draw nothing: skip it before SDL does the work.
+  float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
+  for (int i = 1; i < 4; ++i) {
+    minX = std::min(minX, corners[i].x);
+    maxX = std::max(maxX, corners[i].x);
+    minY = std::min(minY, corners[i].y);
+    maxY = std::max(maxY, corners[i].y);
+  }
+  Rect visible = clips_.empty() ? Rect{0, 0, static_cast<float>(width_), static_cast<float>(height_)} : clips_.back();
+  if (maxX <= visible.x || minX >= visible.x + visible.w || maxY <= visible.y || minY >= visible.y + visible.h) return;
   ++quads_;
   float h = static_cast<float>(height_);
   // Corners: bottom-left, top-left, top-right, bottom-right (window pixels, y up).
