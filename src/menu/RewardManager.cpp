@@ -165,7 +165,12 @@ std::string RewardManager::DescriptionText() const {
 }
 
 void RewardManager::ShowDecsription() {
-  if (Text* t = rewardDescription.get()) t->setText(DescriptionText());
+  if (Text* t = rewardDescription.get()) {
+    t->setText(DescriptionText());
+    // In the face that has the language's letters (Russian needs its own).
+    const std::string& font = LocalizationManager::CurrentFont();
+    if (!font.empty()) t->setFont(font);
+  }
   if (GameObject* popup = descriptionPopup.get()) {
     popup->SetActive(true);
     popup->SetAsLastSibling();

@@ -331,8 +331,11 @@ void ShopReward::startCountdown() {
 }
 
 void ShopReward::showTimeLeft() {
-  if (Text* t = timeText.get())
-    t->setText(prefix_ + FormatTimeLeft(static_cast<long long>(shopReset - std::time(nullptr))));
+  Text* t = timeText.get();
+  if (!t) return;
+  t->setText(prefix_ + FormatTimeLeft(static_cast<long long>(shopReset - std::time(nullptr))));
+  const std::string& font = LocalizationManager::CurrentFont();
+  if (!font.empty()) t->setFont(font);
 }
 
 Routine ShopReward::countdown() {

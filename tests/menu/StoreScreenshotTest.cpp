@@ -3,6 +3,7 @@
 // mid-deal and with all cards out. Each picture is also checked: buttons and dealt cards stay inside the window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "cards/Card.h"
@@ -11,7 +12,11 @@
 #include "menu/PackAnimator.h"
 #include "menu/RewardManager.h"
 #include "menu/ShopReward.h"
+#include "platform/Font.h"
 #include "platform/PrefsStore.h"
+#include "platform/RichText.h"
+#include "platform/Text.h"
+#include "shell/LocalizationManager.h"
 #include "menu/StoreTestSupport.h"
 #include "platform/Random.h"
 
@@ -107,5 +112,72 @@ TEST_P(StoreShots, store_fresh_and_mid_period) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, StoreShots, testing::Values(Size{1080, 2400}, Size{720, 1280}), sizeName);
+
+// Every text shown fits its box and is drawn in a font that has its letters, in each language.
+class StoreLanguageShots : public StoreFixture, public testing::WithParamInterface<const char*> {
+ protected:
+  StoreLanguageShots() { drawFrames = true; }
+  void shoot(const std::string& name) {
+    fs::path dir = fs::path(NINEFOLD_BINARY_DIR) / "screenshots";
+    fs::create_directories(dir);
+    ASSERT_TRUE(engine->screenshot((dir / (name + "_" + GetParam() + ".png")).string()));
+    for (Text* t : engine->sceneRoot()->GetComponentsInChildren<Text>()) {
+      if (t->plainText().empty() || t->color.a < 0.05f || t->gameObject()->GetComponentInParent<Card>()) continue;
+      const std::string where = name + ": " + t->gameObject()->name + " \"" + t->plainText() + "\"";
+      const RichLayout& layout = t->layout();
+      EXPECT_FALSE(layout.overflowed) << where << ": a word is cut";
+      EXPECT_LE(layout.width, t->transform().rect().w + 0.5f) << where << " is too wide";
+      EXPECT_LE(layout.height, t->transform().rect().h + 0.5f) << where << " is too tall";
+      const std::string s = t->plainText();
+      for (size_t i = 0; i < s.size();) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        const int len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : 4;
+        unsigned cp = len == 1 ? b : b & (0xFF >> (len + 1));
+        for (int k = 1; k < len && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        if (cp > ' ') {
+          EXPECT_TRUE(Font::HasGlyph(t->font, cp)) << where << ": no U+" << std::hex << cp << " in " << t->font;
+        }
+        i += len;
+      }
+    }
+  }
+};
+
+TEST_P(StoreLanguageShots, store_track_and_popups) {
+  const auto& names = LocalizationManager::LANGUAGES;
+  const int index = static_cast<int>(std::find(names.begin(), names.end(), std::string(GetParam())) - names.begin());
+  PrefsStore::SetInt(LocalizationManager::CHOSEN_LANGUAGE_KEY, index);
+  PrefsStore::SetInt("tutorialStage", 9);
+  PrefsStore::SetInt("tutorialCompleted", 1);
+  PrefsStore::SetInt("stars", 19);
+  PrefsStore::SetInt("lastTierClaimed", 2);
+  PrefsStore::SetInt("gold", 3000);
+  ASSERT_TRUE(load("Menu"));
+  ASSERT_EQ(LocalizationManager::Language(), GetParam());
+  MenuManager* mm = MenuManager::Find();
+  ASSERT_NE(mm, nullptr);
+  run(1.5);
+  mm->rewardManager->ShowDecsription();
+  run(0.3);
+  shoot("reward_description");
+  mm->rewardManager->HideDescription();
+  mm->SwitchScreen(MenuScreens::STORE);
+  run(1.5);
+  ShopReward* shop = mm->shopReward.get();
+  tap(shop->btns[0]->gameObject());
+  run(1.2);
+  shoot("store_mid_period");
+  mm->ShowInfo(2);
+  run(0.2);
+  shoot("pack_info");
+  mm->HideInfo(2);
+  mm->buyPack(mm->packSlots[0]->GetComponent<Pack>());
+  run(1.3);
+  shoot("pack_opening_waiting");
+}
+
+std::string languageName(const testing::TestParamInfo<const char*>& info) { return info.param; }
+
+INSTANTIATE_TEST_SUITE_P(Languages, StoreLanguageShots, testing::Values("English", "German", "Russian"), languageName);
 
 }  // namespace
