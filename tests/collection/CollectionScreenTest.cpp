@@ -12,6 +12,8 @@
 #include "cards/CardLoader.h"
 #include "collection/CollectionTestSupport.h"
 #include "collection/InventorySorter.h"
+#include "menu/MenuManager.h"
+#include "tutorial/TutorialManager.h"
 #include "platform/Application.h"
 #include "platform/Input.h"
 #include "platform/PrefsStore.h"
@@ -422,6 +424,58 @@ TEST_F(CollectionScreen, DeveloperKeysAddCardsRemoveARowAndSortOnlyWithDev) {
   Input::InjectKey("s");
   engine->RunFrames(2);
   EXPECT_EQ(gridEntries().front(), "01010");
+}
+
+TEST_F(CollectionScreen, ThePageScrollsByDragAndWheelAndTheArrowBringsTheDeckBack) {
+  open(ownedList(KNIGHTS, std::vector<std::string>(30, "02030")));
+  ScrollRect* view = inventory->scrollPanel.get();
+  ASSERT_NEAR(view->verticalNormalizedPosition(), 1, 0.01);
+  EXPECT_FALSE(shown("ScrollArrow"));
+  // A finger drags the grid up.
+  Rect r = gridSlot(1)->transform().worldRect();
+  Vec2 from{r.x + r.w / 2, r.y + r.h / 2};
+  Input::InjectPointerDown(from);
+  engine->RunFrames(1);
+  for (int i = 1; i <= 12; ++i) {
+    Input::InjectPointerMove({from.x, from.y + 60.0f * i});
+    engine->RunFrames(1);
+  }
+  Input::InjectPointerUp({from.x, from.y + 720});
+  run(1.0);
+  const float dragged = view->verticalNormalizedPosition();
+  EXPECT_LT(dragged, 0.9f);
+  EXPECT_FALSE(shown("ChosenCardPopup")) << "a drag is no tap";
+  EXPECT_TRUE(shown("ScrollArrow"));
+  // The wheel goes further down.
+  Input::InjectScroll(from, -3);
+  run(0.5);
+  EXPECT_LT(view->verticalNormalizedPosition(), dragged);
+  // The arrow brings the deck back into view.
+  tap("ScrollArrow");
+  run(0.3);
+  EXPECT_NEAR(view->verticalNormalizedPosition(), 1, 0.01);
+  EXPECT_FALSE(shown("ScrollArrow"));
+}
+
+TEST_F(CollectionScreen, WhileTheGuideRunsTheGridShowsKnightsFirstAndTheAnvilCallsItsSteps) {
+  open(ownedList(deckOfHeroes('1'), {"02030", "06110", "02030", "02030"}), 500, true);
+  TutorialManager* guide = MenuManager::Find()->tutorialManager.get();
+  ASSERT_TRUE(guide->isActive());
+  EXPECT_EQ(PrefsStore::GetInt("selectedSort", -1), static_cast<int>(Sorting::KNIGHT));
+  EXPECT_EQ(entry(gridSlot(0)), "06110");
+  openUpgrade();
+  run(0.2);
+  auto asked = [&](TutorialPhase p) {
+    const auto& a = guide->activations();
+    return std::find(a.begin(), a.end(), p) != a.end();
+  };
+  EXPECT_TRUE(asked(TutorialPhase::SAME_CARDS));
+  tapGrid(gridIndexOf("02030"));
+  EXPECT_TRUE(asked(TutorialPhase::MERGE)) << "three equal cards on the anvil";
+  tap("MidBar/Upgrade/MergeButton");
+  run(3);
+  EXPECT_TRUE(guide->IsCheckPointReached(TutorialCheckpoint::MERGE));
+  EXPECT_TRUE(asked(TutorialPhase::SHOP));
 }
 
 }  // namespace

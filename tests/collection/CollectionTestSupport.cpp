@@ -31,10 +31,16 @@ std::vector<std::string> deckOfHeroes(char faction) {
   return deck;
 }
 
-void CollectionFixture::open(const std::string& ownedCards, int goldAmount) {
+void CollectionFixture::open(const std::string& ownedCards, int goldAmount, bool tutorial) {
   PrefsStore::SetInt("tutorialCompleted", 1);
-  PrefsStore::SetInt("tutorialStage", 9);
-  PrefsStore::SetInt("stars", 3);
+  if (tutorial) {
+    PrefsStore::SetInt("tutorialStage", 2);  // the EDIT_DECK guide was closed
+    PrefsStore::SetInt("REWARD", 1);
+    PrefsStore::SetInt("stars", 1);
+  } else {
+    PrefsStore::SetInt("tutorialStage", 9);
+    PrefsStore::SetInt("stars", 3);
+  }
   PrefsStore::SetInt("gold", goldAmount);
   PrefsStore::SetString("ownedCards", ownedCards);
   engine = test::headlessEngine(drawFrames, width, height);

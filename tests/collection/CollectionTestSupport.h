@@ -26,9 +26,10 @@ class CollectionFixture : public ::testing::Test {
   int height = 2400;
   bool drawFrames = false;
 
-  // A player past the first match and the menu tutorial with this collection and gold; the menu
-  // starts and the collection screen is opened with the bottom bar's right button.
-  void open(const std::string& ownedCards, int gold = 500);
+  // A player past the first match and the menu tutorial (or, with `tutorial`, just at the step of
+  // the guide that sends them to the collection) with this collection and gold; the menu starts
+  // and the collection screen is opened with the bottom bar's right button.
+  void open(const std::string& ownedCards, int gold = 500, bool tutorial = false);
   void TearDown() override;
   // Closes the menu and forgets every saved key, for the next open() in the same test.
   void restart();
