@@ -180,6 +180,10 @@ TEST_P(MenuShots, TheThreeScreensTheSettingsAndTheNamePopup) {
   ASSERT_NE(loadMenu(), nullptr);
   runSeconds(0.5);
   shoot("main");
+  tap("GUI/Screens/Main/ArenaCard/RightArrow");
+  runSeconds(0.3);
+  shoot("locked");
+  tap("GUI/Screens/Main/ArenaCard/LeftArrow");
   showScreen(MenuScreens::STORE);
   shoot("store");
   showScreen(MenuScreens::INVENTORY);

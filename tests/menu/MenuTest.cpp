@@ -20,6 +20,7 @@
 #include "platform/Text.h"
 #include "platform/Time.h"
 #include "profile/PlayerData.h"
+#include "shell/LocalizationManager.h"
 #include "tutorial/TutorialManager.h"
 
 using namespace eng;
@@ -282,6 +283,23 @@ TEST_F(MenuTest, CoinsFlyOneAfterAnotherAndClinkOnArrival) {
   EXPECT_NEAR(clinks.back(), 0.4 + 0.24, 0.04) << "the last coin starts 0.4 s after the first";
   engine->Frame(false);
   EXPECT_FALSE(find("GUI/Coins")->activeSelf());
+}
+
+TEST_F(MenuTest, TheDeckBonusPopupExplainsTheBonusOrHowToGetOne) {
+  const std::pair<Deck::BonusName, const char*> keys[] = {
+      {Deck::BonusName::NONE, "Info_2"},         {Deck::BonusName::BUILDER, "Folk_bonus"},
+      {Deck::BonusName::FRENZY, "Goblin_bonus"}, {Deck::BonusName::STEALTH, "Hunter_bonus"},
+      {Deck::BonusName::SORCERY, "Wizard_bonus"}, {Deck::BonusName::PLAGUE, "Undead_bonus"},
+      {Deck::BonusName::DEFENSE, "Knight_bonus"}};
+  for (const auto& [bonus, key] : keys) EXPECT_EQ(MenuUIManager::BonusKey(bonus), key);
+
+  ASSERT_NE(loadMenu(), nullptr);
+  ui()->ToggleBonusPopup(true, Deck::BonusName::PLAGUE);
+  EXPECT_TRUE(find("GUI/BonusPopup")->activeSelf());
+  EXPECT_EQ(textOf("GUI/BonusPopup/Text"), LocalizationManager::Localize("Undead_bonus"));
+  // A tap anywhere on the dimmed screen closes it.
+  tap("GUI/BonusPopup");
+  EXPECT_FALSE(find("GUI/BonusPopup")->activeSelf());
 }
 
 TEST_F(MenuTest, DeveloperKeysGrantGoldAndStarsOnlyInDeveloperMode) {
