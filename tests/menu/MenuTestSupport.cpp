@@ -1,15 +1,11 @@
 // The menu tests' fixture: a fresh save, the real menu scene, finger gestures and clock waits.
 #include "menu/MenuTestSupport.h"
 
-#include "audio/SoundBoard.h"
-#include "cards/CardLoader.h"
 #include "platform/Input.h"
 #include "platform/PrefsStore.h"
-#include "platform/SceneLoader.h"
 #include "platform/SceneManager.h"
 #include "platform/Text.h"
 #include "platform/Time.h"
-#include "platform/Tweener.h"
 #include "shell/LocalizationManager.h"
 #include "support/HeadlessEngine.h"
 
@@ -24,10 +20,8 @@ void savePlayedProfile(int stars, int gold) {
 }
 
 void MenuFixture::SetUp() {
-  SceneLoader::ClearCache();
+  // The shared test environment starts every test on a fresh store, catalogue and sound board.
   engine = test::headlessEngine(drawFrames, width, height);
-  PrefsStore::DeleteAll();
-  SoundBoard::ClearEffectHistory();
   // The tables are read (and the start-up language chosen) before the tests pick a language.
   LocalizationManager::Read("Localization");
   LocalizationManager::SetLanguage("English");
@@ -36,12 +30,6 @@ void MenuFixture::SetUp() {
 void MenuFixture::TearDown() {
   menu = nullptr;
   engine.reset();
-  Tweener::Clear();
-  CardLoader::Reset();
-  SoundBoard::Reset();
-  SceneLoader::ClearCache();
-  PrefsStore::DeleteAll();
-  LocalizationManager::SetLanguage("English");
 }
 
 MenuManager* MenuFixture::loadMenu() {

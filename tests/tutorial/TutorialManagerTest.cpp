@@ -9,10 +9,9 @@ using eng::PrefsStore;
 
 namespace {
 
+// Every test starts on an empty save (the shared test environment).
 class TutorialManagerTest : public ::testing::Test {
  protected:
-  void SetUp() override { PrefsStore::DeleteAll(); }
-  void TearDown() override { PrefsStore::DeleteAll(); }
   TutorialManager tutorial;
 };
 
