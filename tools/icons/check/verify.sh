@@ -38,6 +38,7 @@ for n in clock logo star coin gem gear close arrow_left arrow_right arrow_down p
 done
 for n in grinning joy frowning angry astonished thumbs_up crying sunglasses; do expected+=("Emotes/$n.svg"); done
 for n in en de es fr it pt ru; do expected+=("Flags/$n.svg"); done
+for n in COMMON RARE EPIC LEGENDARY SILVER GOLD DIAMOND COINS; do expected+=("Rewards/${n}_reward.svg"); done
 for e in "${expected[@]}"; do [ -f "$gfx/$e" ] || { echo "missing: $e"; fail=1; }; done
 
 # Render everything at 96 px and check that something was drawn.
