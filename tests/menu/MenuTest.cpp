@@ -93,6 +93,49 @@ TEST_F(MenuTest, APlayerWithTwoStarsEndsTheTutorialAtTheNextStart) {
   EXPECT_FALSE(menu->tutorialManager->isActive());
 }
 
+// Which guide phase a menu start asks for, by the checkpoints reached (one star: the tutorial runs).
+struct PhaseCase {
+  const char* name;
+  bool firstMatchDone;
+  std::vector<const char*> reached;
+  std::vector<TutorialPhase> requested;
+};
+
+void PrintTo(const PhaseCase& c, std::ostream* os) { *os << c.name; }
+
+class MenuPhaseTest : public MenuFixture, public ::testing::WithParamInterface<PhaseCase> {};
+
+TEST_P(MenuPhaseTest, TheMenuStartResumesTheTutorialAtTheFirstOpenStep) {
+  const PhaseCase& c = GetParam();
+  PrefsStore::SetInt("stars", 1);
+  if (c.firstMatchDone) PrefsStore::SetInt("tutorialCompleted", 1);
+  for (const char* checkpoint : c.reached) PrefsStore::SetInt(checkpoint, 1);
+  ASSERT_NE(loadMenu(), nullptr);
+  EXPECT_EQ(menu->tutorialManager->activations(), c.requested);
+  EXPECT_FALSE(ui()->dragAllowed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Phases, MenuPhaseTest,
+    ::testing::Values(PhaseCase{"FirstMatchAhead", false, {}, {TutorialPhase::PLAY}},
+                      PhaseCase{"StarToClaim", true, {}, {TutorialPhase::CLAIM_STAR}},
+                      PhaseCase{"DeckToEdit", true, {"REWARD"}, {TutorialPhase::EDIT_DECK}},
+                      PhaseCase{"ShopToVisit", true, {"REWARD", "MERGE"}, {TutorialPhase::SHOP}},
+                      PhaseCase{"PackToOpen", true, {"REWARD", "MERGE", "SHOP"}, {TutorialPhase::SHOP}}),
+    [](const ::testing::TestParamInfo<PhaseCase>& info) { return std::string(info.param.name); });
+
+TEST_F(MenuTest, ThePackStepHoldsTheStoreButtonForASlideThenAsksForThePackPhase) {
+  savePlayedProfile(1);
+  for (const char* checkpoint : {"REWARD", "MERGE", "SHOP"}) PrefsStore::SetInt(checkpoint, 1);
+  ASSERT_NE(loadMenu(), nullptr);
+  Button* store = find("GUI/BottomPanel/LeftButton")->GetComponent<Button>();
+  EXPECT_FALSE(store->interactable);
+  runSeconds(ui()->screenSwitchTime + 0.1);
+  EXPECT_TRUE(store->interactable);
+  EXPECT_EQ(menu->tutorialManager->activations(),
+            (std::vector<TutorialPhase>{TutorialPhase::SHOP, TutorialPhase::PACK}));
+}
+
 // Swipes start on the arena card (no control there) and run horizontally by `dx` pixels (positive:
 // the finger moves right).
 struct SwipeCase {
