@@ -7,6 +7,8 @@
 #include "cards/Card.h"
 #include "cards/CardLoader.h"
 #include "cards/CardSlot.h"
+#include "menu/MenuManager.h"
+#include "menu/MenuUIManager.h"
 #include "menu/Pack.h"
 #include "platform/Button.h"
 #include "platform/ComponentRegistry.h"
@@ -18,6 +20,12 @@
 using namespace eng;
 
 namespace {
+
+// The menu's screen strip, when the popup is in the menu.
+MenuUIManager* menuScreens() {
+  MenuManager* menu = MenuManager::Find();
+  return menu ? menu->uiManager.get() : nullptr;
+}
 
 Button* buttonOf(const Ref<Image>& image) { return image ? image->GetComponent<Button>() : nullptr; }
 
@@ -75,6 +83,11 @@ void PackAnimator::Init(Pack* pack) {
   overlayWanted = true;
   packOpened = false;
   animationFinished = false;
+  // A drag across the popup must not slide the menu's screens behind it.
+  if (MenuUIManager* ui = menuScreens()) {
+    swipesWere_ = ui->CanDrag;
+    ui->CanDrag = false;
+  }
   gameObject()->SetActive(true);
   gameObject()->SetAsLastSibling();
   currPack = pack->ref<Pack>();
@@ -365,6 +378,7 @@ void PackAnimator::closePopUp() {
   const bool restingScale = po && po->transform().localScale.x == 1.0f && po->transform().localScale.y == 1.0f;
   if (!(overlayWanted && packOpened && animationFinished && restingScale)) return;
   overlayWanted = false;
+  if (MenuUIManager* ui = menuScreens()) ui->CanDrag = swipesWere_;
   if (Pack* pack = currPack.get()) pack->ResetPack();
   for (auto& c : cards)
     if (Card* card = c.get()) GameObject::Destroy(card->gameObject());

@@ -5,6 +5,7 @@
 #include "cards/CardLoader.h"
 #include "cards/CardSlot.h"
 #include "menu/MenuManager.h"
+#include "menu/MenuUIManager.h"
 #include "menu/Pack.h"
 #include "menu/Reward.h"
 #include "platform/ComponentRegistry.h"
@@ -195,6 +196,13 @@ void RewardManager::playCardRewardAnimation(Card* card) {
   }
   popup->SetActive(true);
   popup->SetAsLastSibling();
+  // A drag across the popup must not slide the menu's screens behind it.
+  MenuManager* menu = menuManager.get();
+  MenuUIManager* ui = menu ? menu->uiManager.get() : nullptr;
+  if (ui) {
+    swipesWere_ = ui->CanDrag;
+    ui->CanDrag = false;
+  }
   card->gameObject()->SetActive(true);
   slot->InsertCard(card);
   GameObject* so = slot->gameObject();
@@ -214,6 +222,8 @@ void RewardManager::playCardRewardAnimation(Card* card) {
   Ref<CardSlot> slotRef = slot->ref<CardSlot>();
   seq.OnComplete([this, so, held, bg, popup, slotRef] {
     so->transform().localScale = {1, 1, 1};
+    if (MenuManager* m = menuManager.get())
+      if (MenuUIManager* u = m->uiManager.get()) u->CanDrag = swipesWere_;
     // The card moves on to the collection; the popup's slot lets go of it.
     if (CardSlot* s = slotRef.get()) s->InsertCard(nullptr);
     MenuManager* mm = menuManager.get();

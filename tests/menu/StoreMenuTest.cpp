@@ -9,6 +9,7 @@
 #include "cards/Card.h"
 #include "cards/CardSlot.h"
 #include "menu/MenuManager.h"
+#include "menu/MenuUIManager.h"
 #include "menu/Pack.h"
 #include "menu/PackAnimator.h"
 #include "menu/RewardManager.h"
@@ -16,6 +17,7 @@
 #include "menu/StoreTestSupport.h"
 #include "platform/Button.h"
 #include "platform/Image.h"
+#include "platform/Input.h"
 #include "platform/PrefsStore.h"
 #include "platform/SceneManager.h"
 #include "profile/PlayerData.h"
@@ -245,6 +247,43 @@ TEST_F(StoreMenuTest, a_bought_packs_first_card_completes_a_pair) {
   ASSERT_EQ(pack(1)->cardsOpened.size(), 6u);
   EXPECT_EQ(pack(1)->cardsOpened[0]->id, "0103");
   EXPECT_EQ(pack(1)->cardsOpened[0]->rarity, Rarity::COMMON);
+}
+
+TEST_F(StoreMenuTest, a_drag_across_a_popup_leaves_the_screens_where_they_are) {
+  PrefsStore::SetInt("gold", 1000);
+  PrefsStore::SetInt("stars", 1);
+  openMenu();
+  MenuUIManager* ui = mm->uiManager.get();
+  auto drag = [this](float dx) {
+    Vec2 from{540, 1300};
+    Input::InjectPointerMove(from);
+    Input::InjectPointerDown(from);
+    engine->Frame(false);
+    for (int i = 1; i <= 4; ++i) {
+      Input::InjectPointerMove({from.x + dx * i / 4, from.y});
+      engine->Frame(false);
+    }
+    Input::InjectPointerUp({from.x + dx, from.y});
+    engine->Frame(false);
+    run(1.2);
+  };
+  // The card-reward popup.
+  tap(claimButton());
+  drag(-500);
+  EXPECT_EQ(ui->currScreen, MenuScreens::MAIN);
+  run(4);
+  // The pack opening.
+  mm->buyPack(pack(0));
+  drag(500);
+  EXPECT_EQ(ui->currScreen, MenuScreens::MAIN);
+  run(1.2);
+  tap(popup()->packImage->gameObject());
+  run(2);
+  tap(popup()->packImage->gameObject());
+  run(1);
+  // Closed again: swipes work as before.
+  drag(500);
+  EXPECT_EQ(ui->currScreen, MenuScreens::STORE);
 }
 
 }  // namespace
