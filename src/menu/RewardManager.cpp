@@ -54,14 +54,17 @@ int RewardManager::targetStars() const {
 }
 
 void RewardManager::updatePreview() {
-  Image* img = rewardImage.get();
-  if (!img || !next_reward) return;
+  if (!next_reward) return;
+  SpriteRef icon;
   for (const auto& s : rewardImages)
-    if (s && s->name() == next_reward->iconName()) {
-      img->setSprite(s);
-      return;
-    }
+    if (s && s->name() == next_reward->iconName()) icon = s;
   // No picture by that name: the preview keeps the one it has.
+  if (!icon) return;
+  if (Image* img = rewardImage.get()) img->setSprite(icon);
+  // The claim button shows what it gives, too.
+  if (GameObject* panel = claimPanel.get())
+    if (GameObject* o = panel->Find("Icon"))
+      if (auto* img = o->GetComponent<Image>()) img->setSprite(icon);
 }
 
 void RewardManager::SetClaimAvailable(bool available) {
