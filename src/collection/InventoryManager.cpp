@@ -974,7 +974,8 @@ int InventoryManager::getUpgradeCost() const {
 
 void InventoryManager::clickDisabledMerge() {
   Button* b = mergeButton.get();
-  if (!b || b->IsInteractable() || !craftingAllowed) return;
+  // The press that starts a merge closes the button too: that one is no refusal.
+  if (!b || b->IsInteractable() || !craftingAllowed || mergingCard_) return;
   SoundBoard::PlaySoundEffect(SoundEffect::UI_CLICK);
   ShowNotice(upgradeHintKey_, upgradeHintArgs_);
 }

@@ -236,6 +236,7 @@ TEST_F(CollectionScreen, FiveCommonCopiesMergeThreeIntoARareCardForThreeHundredG
   ASSERT_TRUE(mergeEnabled());
 
   tap("MidBar/Upgrade/MergeButton");
+  EXPECT_FALSE(shown("/GUI/CollectionPopups/Notice")) << "the press that merges is no refusal";
   // Saved at once, gold and cards together: a kill during the animation keeps the merge.
   EXPECT_EQ(gold(), 200);
   EXPECT_NE(saved().find("06011"), std::string::npos);
