@@ -14,12 +14,16 @@
 #include "platform/PrefsStore.h"
 #include "platform/Text.h"
 #include "shell/LocalizationManager.h"
+#include "support/ScreenText.h"
 
 using namespace eng;
 using namespace collectiontest;
 namespace fs = std::filesystem;
 
 namespace {
+
+using test::codePoints;
+using test::pathOf;
 
 struct Shot {
   int w, h;
@@ -28,25 +32,6 @@ struct Shot {
 
 std::string shotName(const testing::TestParamInfo<Shot>& info) {
   return std::to_string(info.param.w) + "x" + std::to_string(info.param.h) + "_" + info.param.language;
-}
-
-std::u32string codePoints(const std::string& s) {
-  std::u32string out;
-  for (size_t i = 0; i < s.size();) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    const int len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : 4;
-    char32_t cp = len == 1 ? b : b & (0xFF >> (len + 1));
-    for (int k = 1; k < len && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-    out += cp;
-    i += len;
-  }
-  return out;
-}
-
-std::string pathOf(GameObject* o) {
-  std::string p = o->name;
-  for (GameObject* q = o->parent(); q && q->parent(); q = q->parent()) p = q->name + "/" + p;
-  return p;
 }
 
 bool under(GameObject* o, const std::string& name) {

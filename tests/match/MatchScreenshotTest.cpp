@@ -18,12 +18,16 @@
 #include "platform/SceneManager.h"
 #include "platform/Text.h"
 #include "shell/LocalizationManager.h"
+#include "support/ScreenText.h"
 
 using namespace eng;
 using namespace matchtest;
 namespace fs = std::filesystem;
 
 namespace {
+
+using test::codePoints;
+using test::pathOf;
 
 constexpr PlayerIndex P = PlayerIndex::PLAYER;
 constexpr PlayerIndex E = PlayerIndex::ENEMY;
@@ -32,25 +36,6 @@ struct Shot {
   int w, h;
   const char* language;
 };
-
-std::string pathOf(GameObject* o) {
-  std::string p = o->name;
-  for (GameObject* q = o->parent(); q && q->parent(); q = q->parent()) p = q->name + "/" + p;
-  return p;
-}
-
-std::u32string codePoints(const std::string& s) {
-  std::u32string out;
-  for (size_t i = 0; i < s.size();) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    const int len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : 4;
-    char32_t cp = len == 1 ? b : b & (0xFF >> (len + 1));
-    for (int k = 1; k < len && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-    out += cp;
-    i += len;
-  }
-  return out;
-}
 
 bool under(GameObject* o, const char* name) {
   for (GameObject* q = o; q; q = q->parent())

@@ -20,12 +20,16 @@
 #include "platform/Text.h"
 #include "shell/LanguageFollower.h"
 #include "shell/LocalizationManager.h"
+#include "support/ScreenText.h"
 
 namespace fs = std::filesystem;
 using namespace eng;
 using namespace menutest;
 
 namespace {
+
+using test::codePoints;
+using test::pathOf;
 
 // The top and bottom strips (reference units) kept free of controls for a notch and a gesture bar.
 constexpr float SAFE_TOP = 90;
@@ -38,19 +42,6 @@ struct Screen {
 
 std::string nameOf(const Screen& s) {
   return std::to_string(s.width) + "x" + std::to_string(s.height) + "_" + s.language;
-}
-
-std::u32string codePoints(const std::string& s) {
-  std::u32string out;
-  for (size_t i = 0; i < s.size();) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    const int len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : 4;
-    char32_t cp = len == 1 ? b : b & (0xFF >> (len + 1));
-    for (int k = 1; k < len && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-    out += cp;
-    i += len;
-  }
-  return out;
 }
 
 // The part of an object that can be seen: scroll views clip their content to their mask.
@@ -66,12 +57,6 @@ bool visibleRect(GameObject* o, Rect& out) {
   }
   out = r;
   return true;
-}
-
-std::string pathOf(GameObject* o) {
-  std::string p = o->name;
-  for (GameObject* q = o->parent(); q && q->parent(); q = q->parent()) p = q->name + "/" + p;
-  return p;
 }
 
 void PrintTo(const Screen& s, std::ostream* os) { *os << nameOf(s); }

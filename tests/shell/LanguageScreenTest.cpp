@@ -17,24 +17,14 @@
 #include "shell/LocalizationManager.h"
 #include "shell/LocalizedText.h"
 #include "support/HeadlessEngine.h"
+#include "support/ScreenText.h"
 
 using namespace eng;
 using LM = LocalizationManager;
 
 namespace {
 
-std::u32string codePoints(const std::string& s) {
-  std::u32string out;
-  for (size_t i = 0; i < s.size();) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    const int len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : 4;
-    char32_t cp = len == 1 ? b : b & (0xFF >> (len + 1));
-    for (int k = 1; k < len && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-    out += cp;
-    i += len;
-  }
-  return out;
-}
+using test::codePoints;
 
 void checkText(Text& t, const std::string& language, const std::string& where) {
   const std::string plain = t.plainText();
