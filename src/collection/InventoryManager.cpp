@@ -1137,9 +1137,14 @@ void InventoryManager::initSellPopup() {
       b->onClick.AddListener([self, popupRef] {
         if (InventoryManager* m = self.get()) m->sellCards();
         setActive(popupRef, false);
+        if (InventoryManager* m = self.get()) m->holdSwipes(false);
       });
   if (GameObject* cancel = panel->child(2))
-    if (Button* b = cancel->GetComponent<Button>()) b->onClick.AddListener([popupRef] { setActive(popupRef, false); });
+    if (Button* b = cancel->GetComponent<Button>())
+      b->onClick.AddListener([self, popupRef] {
+        setActive(popupRef, false);
+        if (InventoryManager* m = self.get()) m->holdSwipes(false);
+      });
 }
 
 void InventoryManager::refreshSellPopupValue() {
@@ -1157,7 +1162,22 @@ void InventoryManager::clickSellButton() {
     return;
   }
   setActive(sellPopup, true);
+  holdSwipes(true);
   refreshSellPopupValue();
+}
+
+void InventoryManager::holdSwipes(bool hold) {
+  // A drag across the sale's popup must not slide the menu's screens away behind it.
+  MenuManager* m = menu();
+  MenuUIManager* ui = m ? m->uiManager.get() : nullptr;
+  if (!ui || hold == swipesHeld_) return;
+  if (hold) {
+    swipesWere_ = ui->CanDrag;
+    ui->CanDrag = false;
+  } else {
+    ui->CanDrag = swipesWere_;
+  }
+  swipesHeld_ = hold;
 }
 
 void InventoryManager::clickSellSlot(CardSlot* slot) {

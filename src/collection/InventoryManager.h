@@ -213,6 +213,7 @@ class InventoryManager : public eng::Component {
   void clickAnvilSlot(CardSlot* slot);
   void clickSellSlot(CardSlot* slot);
   void clickSellButton();
+  void holdSwipes(bool hold);
   void refreshSellPopupValue();
   void clickDisabledMerge();
   void setUpgradeHint(const std::string& key, const std::vector<std::string>& args = {});
@@ -241,4 +242,6 @@ class InventoryManager : public eng::Component {
   std::vector<Detached> detached_;
   std::vector<DynamicText> dynamicTexts_;
   int languageListener_ = 0;
+  bool swipesHeld_ = false;
+  bool swipesWere_ = false;  // the menu's swipes, held while the sale's popup is up
 };

@@ -13,6 +13,7 @@
 #include "collection/CollectionTestSupport.h"
 #include "collection/InventorySorter.h"
 #include "menu/MenuManager.h"
+#include "menu/MenuUIManager.h"
 #include "tutorial/TutorialManager.h"
 #include "platform/Application.h"
 #include "platform/Input.h"
@@ -302,6 +303,18 @@ TEST_F(CollectionScreen, ACommonAndARareCardSellForFiveHundredFiftyAfterConfirmi
   tap("MidBar/Sell/SellButton");
   ASSERT_TRUE(shown("/GUI/CollectionPopups/SellPopup"));
   EXPECT_EQ(textOf("/GUI/CollectionPopups/SellPopup/Panel/Value/Text"), "550");
+  // A drag across the popup leaves the screens where they are.
+  MenuUIManager* ui = MenuManager::Find()->uiManager.get();
+  EXPECT_FALSE(ui->CanDrag);
+  Input::InjectPointerDown({200, 1300});
+  engine->RunFrames(1);
+  for (int i = 1; i <= 4; ++i) {
+    Input::InjectPointerMove({200.0f + 150 * i, 1300});
+    engine->RunFrames(1);
+  }
+  Input::InjectPointerUp({800, 1300});
+  run(1);
+  EXPECT_EQ(ui->currScreen, MenuScreens::INVENTORY);
 
   // Cancelling keeps the cards for sale; confirming sells them.
   tap("/GUI/CollectionPopups/SellPopup/Panel/Cancel");
@@ -310,6 +323,7 @@ TEST_F(CollectionScreen, ACommonAndARareCardSellForFiveHundredFiftyAfterConfirmi
   EXPECT_EQ(gold(), 500);
   tap("MidBar/Sell/SellButton");
   tap("/GUI/CollectionPopups/SellPopup/Panel/Confirm");
+  EXPECT_TRUE(ui->CanDrag) << "swipes come back with the popup gone";
   EXPECT_EQ(gold(), 1050);
   EXPECT_EQ(saved(), ownedList(KNIGHTS, {"01050"}));
   EXPECT_TRUE(shown("MidBar/Main"));
