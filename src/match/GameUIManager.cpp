@@ -87,6 +87,14 @@ void GameUIManager::Init(GameManager* gm) {
     if (Button* button = b.get()) button->onClick.AddListener([] { SoundBoard::PlaySoundEffect(SoundEffect::UI_CLICK); });
   for (Ref<GameObject>* bubble : {&floatingEmotePlayer, &floatingEmoteEnemy})
     if (GameObject* o = bubble->get()) o->transform().localScale = {0, 0, 1};
+  // A give-up button the match has switched off (the first match) says why under it.
+  if (Button* giveUp = btn_giveUp.get(); giveUp && !giveUp->IsInteractable())
+    if (GameObject* panel = giveUp->gameObject()->parent())
+      if (GameObject* hint = panel->Find("Hint"))
+        if (auto* label = hint->GetComponent<LocalizedText>()) {
+          label->LocalizationKey = GIVE_UP_LOCKED_KEY;
+          label->Localize();
+        }
 }
 
 void GameUIManager::UpdateDeckNum() {
@@ -105,19 +113,20 @@ void GameUIManager::ShowTurnText(PlayerIndex playerOnTurn) {
   Tweener::Kill(banner);
   std::string text = playerOnTurn == PlayerIndex::ENEMY ? "<color=red> " + localize("opponent_turn_txt")
                                                         : "<color=blue> " + localize("player_turn_txt");
+  // The banner comes in from just beyond the right edge, rests centred on the screen for its hold
+  // and leaves until it is just beyond the left edge. Its centre is what moves: changing the pivot
+  // would leave the rectangle where it is here and park the banner half off the screen.
   float W = Engine::Get().screenSize().x;
   Transform& tr = banner->transform();
-  float y = tr.position().y;
-  tr.pivot = {0, 0.5f};
-  tr.setPosition({W, y, 0});
   tr.pivot = {0.5f, 0.5f};
+  float y = tr.position().y;
+  float half = tr.worldRect().w / 2;
+  tr.setPosition({W + half, y, 0});
   if (gameManager) gameManager->timeIsRunnig = true;
   Ref<GameObject> ref = banner->ref();
-  Tweener::Move(banner, {W / 2, y, 0}, BANNER_IN).SetEase(Ease::OutBounce).OnComplete([ref, y] {
-    GameObject* b = ref.get();
-    if (!b) return;
-    b->transform().pivot = {1, 0.5f};
-    Tweener::Move(b, {0, y, 0}, BANNER_OUT).SetEase(Ease::InBack).SetDelay(BANNER_HOLD);
+  Tweener::Move(banner, {W / 2, y, 0}, BANNER_IN).SetEase(Ease::OutBounce).OnComplete([ref, y, half] {
+    if (GameObject* b = ref.get())
+      Tweener::Move(b, {-half, y, 0}, BANNER_OUT).SetEase(Ease::InBack).SetDelay(BANNER_HOLD);
   });
   // The banner is written here rather than by a localized label, so it takes the language's face
   // itself (the cartoon face has no Cyrillic letters).
@@ -333,10 +342,14 @@ void GameUIManager::showGameOverScreen(int, int fixedGoldGained, int variableGol
   setText(popup->Find("Panel/BaseGold"), std::to_string(fixedGoldGained));
   if (GameObject* vg = popup->Find("Panel/ExtraReward/VariableGold")) {
     variableGold = vg->GetComponent<Text>() ? vg->GetComponent<Text>()->ref<Text>() : Ref<Text>();
+    // Written here rather than by a localized label, so it takes the language's face itself.
+    if (Text* t = variableGold.get()) t->setFont(LocalizationManager::CurrentFont());
     Ref<GameObject> ref = vg->ref();
-    setText(vg, "x0");
+    // The kills are told as a sentence ("4 cards destroyed") above the gold they pay, so the line
+    // does not read as a multiplication of the two numbers.
+    setText(vg, KillsText(0));
     Tweener::Value(0, static_cast<float>(variableGoldGained), COUNT_TIME, [ref](float v) {
-      setText(ref.get(), "x" + std::to_string(static_cast<int>(v)));
+      setText(ref.get(), KillsText(static_cast<int>(v)));
     }, vg);
   }
   int perKill = PrefsStore::GetInt("mapSelected", 0) * 5 + 5;
@@ -356,6 +369,15 @@ void GameUIManager::showGameOverScreen(int, int fixedGoldGained, int variableGol
       Tweener::Rotate(ws, {0, 0, 180}, 10, RotateMode::LocalAxisAdd).SetLoops(999, LoopType::Incremental);
     }
   popup->SetActive(true);
+}
+
+std::string GameUIManager::KillsText(int kills) {
+  try {
+    return LocalizationManager::Localize(LocalizationManager::PluralKey(KILLS_KEY, kills), {std::to_string(kills)});
+  } catch (const std::exception& e) {
+    Log::Error(e.what());
+    return std::to_string(kills);
+  }
 }
 
 void GameUIManager::startLoadingMenu() {

@@ -26,6 +26,10 @@ class GameUIManager : public eng::Component {
   static constexpr int minEnemyEmoteTime = 25;
   static constexpr int maxEnemyEmoteTime = 50;
   static constexpr int MUTED_CHANCE_PERCENT = 30;
+  // The result popup's kill line, by plural form ("_one", "_few", "_many").
+  static constexpr const char* KILLS_KEY = "match_kills";
+  // Under the give-up button when the match does not allow giving up.
+  static constexpr const char* GIVE_UP_LOCKED_KEY = "match_give_up_locked";
 
   eng::Ref<eng::Image> soundImage, musicImage;
   eng::Ref<eng::Text> playerDeckNumber, enemyDeckNumber;
@@ -92,6 +96,8 @@ class GameUIManager : public eng::Component {
   void ShowStars(int starsGained);
   void ShowWinScreen(int playersGold, int fixedGold, int variableGold);
   void ShowLooseScreen(int playersGold, int fixedGold, int variableGold);
+  // "4 cards destroyed" in the current language.
+  static std::string KillsText(int kills);
 
   void Update() override;
 

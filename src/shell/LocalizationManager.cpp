@@ -227,6 +227,21 @@ std::string LocalizationManager::Localize(const std::string& localizationKey, co
   return Format(Localize(localizationKey), args);
 }
 
+std::string LocalizationManager::PluralKey(const std::string& base, long count) {
+  const long n = count < 0 ? -count : count;
+  const std::string& language = _language;
+  const char* form = "many";
+  if (language == "Russian") {
+    if (n % 10 == 1 && n % 100 != 11)
+      form = "one";
+    else if (n % 10 >= 2 && n % 10 <= 4 && (n % 100 < 12 || n % 100 > 14))
+      form = "few";
+  } else if (n == 1 || (language == "French" && n == 0)) {
+    form = "one";
+  }
+  return base + "_" + form;
+}
+
 // Format items are {index}, {index,alignment} or {index:format}; "{{" and "}}" are literal braces.
 // The arguments are texts, so a format part has nothing to change.
 std::string LocalizationManager::Format(const std::string& format, const std::vector<std::string>& args) {

@@ -61,6 +61,9 @@ class LocalizationManager {
   static std::string ToUpper(const std::string& text);
   // Every "[Newline]" becomes a line feed.
   static std::string ReplaceMarkers(std::string text);
+  // The key of a text about `count` things in the current language's plural form: `base` followed
+  // by "_one", "_few" or "_many" (only Russian tells "few" from "many"; the tables hold all three).
+  static std::string PluralKey(const std::string& base, long count);
 
   // The state of a fresh process: no tables, English, no fonts. Listeners stay with their labels.
   static void Reset();

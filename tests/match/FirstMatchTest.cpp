@@ -13,6 +13,7 @@
 #include "match/MoveCursor.h"
 #include "platform/Button.h"
 #include "platform/PrefsStore.h"
+#include "platform/SceneManager.h"
 #include "platform/Text.h"
 
 using namespace eng;
@@ -195,6 +196,18 @@ TEST_F(FirstMatch, TappingCardsDoesNotSelectThemAndTheCountdownNeverEnds) {
   engine->RunSeconds(40);
   EXPECT_TRUE(playerCanPlace()) << "still the player's turn";
   EXPECT_EQ(gm->turn, 1);
+}
+
+TEST_F(FirstMatch, TheGreyedGiveUpButtonSaysWhyAndDoesNothing) {
+  ASSERT_TRUE(startFirstMatch());
+  ASSERT_TRUE(waitForPlayerTurn(10));
+  tap(SceneManager::Find("GUI/TopBar/Settings"));
+  ASSERT_TRUE(gm->uiManager->settingsPopUp->activeSelf());
+  GameObject* hint = SceneManager::Find("GUI/SettingsPopup/Panel/Hint");
+  EXPECT_EQ(hint->GetComponent<Text>()->plainText(), "You can't give up in your first match.");
+  tap(gm->uiManager->btn_giveUp->gameObject());
+  EXPECT_TRUE(gm->GameOn);
+  EXPECT_FALSE(gm->settled());
 }
 
 }  // namespace

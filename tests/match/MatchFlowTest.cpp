@@ -280,6 +280,8 @@ TEST_F(MatchFlow, TheSettingsSwitchesTurnMusicAndEffectsOffAndOnAgainWithTheirIc
   ASSERT_TRUE(music.isPlaying()) << "the match music plays when the saved switch is on";
   tap(SceneManager::Find("GUI/TopBar/Settings"));
   ASSERT_TRUE(ui->settingsPopUp->activeSelf());
+  EXPECT_EQ(SceneManager::Find("GUI/SettingsPopup/Panel/Hint")->GetComponent<Text>()->plainText(),
+            "Giving up counts as a defeat.");
   GameObject* musicButton = SceneManager::Find("GUI/SettingsPopup/Panel/Music");
   GameObject* soundButton = SceneManager::Find("GUI/SettingsPopup/Panel/Sound");
 

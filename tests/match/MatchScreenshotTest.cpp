@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "cards/CardLoader.h"
 #include "match/GameUIManager.h"
 #include "match/GameplayTutorial.h"
 #include "match/MatchTestSupport.h"
@@ -41,6 +42,10 @@ bool under(GameObject* o, const char* name) {
   for (GameObject* q = o; q; q = q->parent())
     if (q->name == name) return true;
   return false;
+}
+
+std::string shotName(const ::testing::TestParamInfo<Shot>& info) {
+  return std::to_string(info.param.w) + "x" + std::to_string(info.param.h) + "_" + info.param.language;
 }
 
 class MatchShots : public MatchFixture, public ::testing::WithParamInterface<Shot> {
@@ -194,6 +199,24 @@ TEST_P(MatchShots, TheEmoteMenuAndTheDeckBonusExplanation) {
   shoot("bonus");
 }
 
+TEST_P(MatchShots, TheOpponentsEmoteHangsBelowItsAvatarClearOfItsNameAndStars) {
+  midMatch();
+  GameUIManager* ui = gm->uiManager.get();
+  ui->enemyMuted = false;
+  ui->playEnemyEmote(GameUIManager::EmoteMood::RANDOM);
+  engine->RunSeconds(1.2);  // grown in, holding
+  GameObject* bubble = ui->floatingEmoteEnemy.get();
+  ASSERT_GT(bubble->transform().localScale.x, 0.95f);
+  Rect r = bubble->transform().worldRect();
+  for (const char* path : {"GUI/TopBar/EnemyName", "GUI/TopBar/EnemyStars/Icon", "GUI/TopBar/EnemyStars/Count",
+                           "GUI/TopBar/EnemyBonus", "GUI/TopBar/EnemyScore"}) {
+    Rect o = SceneManager::Find(path)->transform().worldRect();
+    bool apart = r.x >= o.x + o.w || o.x >= r.x + r.w || r.y >= o.y + o.h || o.y >= r.y + r.h;
+    EXPECT_TRUE(apart) << "the bubble covers " << path;
+  }
+  shoot("enemy_emote");
+}
+
 TEST_P(MatchShots, TheLoadingPopupOnTheWayBackToTheMenu) {
   midMatch();
   fillBoard({1, 2, 3, 4});
@@ -210,9 +233,110 @@ INSTANTIATE_TEST_SUITE_P(Match, MatchShots,
                          ::testing::Values(Shot{1080, 2400, "English"}, Shot{1080, 1920, "English"},
                                            Shot{1536, 2048, "English"}, Shot{1080, 1920, "German"},
                                            Shot{1080, 1920, "Russian"}),
-                         [](const auto& info) {
-                           return std::to_string(info.param.w) + "x" + std::to_string(info.param.h) + "_" +
-                                  info.param.language;
-                         });
+                         shotName);
+
+// The turn banner in every language at the tallest phone size: it comes in from beyond the right
+// edge, rests centred and whole for its hold, and leaves beyond the left edge.
+class BannerShots : public MatchShots {};
+
+TEST_P(BannerShots, TheTurnBannerRestsCentredAndWholeForItsHold) {
+  midMatch();
+  GameUIManager* ui = gm->uiManager.get();
+  GameObject* banner = ui->turnText->gameObject();
+  const float W = static_cast<float>(width);
+  for (PlayerIndex side : {E, P}) {
+    SCOPED_TRACE(side == E ? "opponent's turn" : "player's turn");
+    ui->ShowTurnText(side);
+    EXPECT_GE(banner->transform().worldRect().x, W - 1) << "it starts beyond the right edge";
+    engine->RunSeconds(1.0);  // landed at 0.5 s, leaves at 1.5 s
+    Rect r = banner->transform().worldRect();
+    EXPECT_NEAR(r.center().x, W / 2, 1) << "centred for its hold";
+    const float margin = 0.02f * W;
+    EXPECT_GE(r.x, margin);
+    EXPECT_LE(r.x + r.w, W - margin);
+    const RichLayout& text = ui->turnText->layout();
+    EXPECT_FALSE(text.overflowed);
+    EXPECT_LE(text.width, ui->turnText->transform().rect().w) << ui->turnText->plainText() << " is cut";
+    if (side == E) shoot("banner");
+    engine->RunSeconds(1.1);
+    EXPECT_LE(banner->transform().worldRect().x + banner->transform().worldRect().w, 1) << "gone beyond the left edge";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Match, BannerShots,
+                         ::testing::Values(Shot{1080, 2400, "English"}, Shot{1080, 2400, "German"},
+                                           Shot{1080, 2400, "Spanish"}, Shot{1080, 2400, "French"},
+                                           Shot{1080, 2400, "Italian"}, Shot{1080, 2400, "Portuguese"},
+                                           Shot{1080, 2400, "Russian"}),
+                         [](const auto& info) { return std::string(info.param.language); });
+
+// The hand at the narrowest and the smallest phone shapes, with every hand card showing all eight
+// numbers: each number plate and each arrow or heal drop lies inside the window clear of its edges,
+// no card's arrow or plate lies over another card's number, and the preview card and the player's
+// row above stay clear of them too.
+class HandShots : public MatchShots {};
+
+bool overlap(const Rect& a, const Rect& b) {
+  return a.x < b.x + b.w - 0.5f && b.x < a.x + a.w - 0.5f && a.y < b.y + b.h - 0.5f && b.y < a.y + a.h - 0.5f;
+}
+
+TEST_P(HandShots, EveryNumberOfEveryHandCardIsWholeAndClearOfTheEdgesAndOfTheOtherCards) {
+  midMatch();
+  struct Part {
+    int card;
+    std::string what;
+    Rect rect;
+    bool number;
+  };
+  std::vector<Part> parts;
+  for (int slot = 0; slot < 3; ++slot) {
+    Card* c = handCard(slot);
+    ASSERT_NE(c, nullptr);
+    // A heal or a hit in every direction: all eight plates and arrows show.
+    c->damages = {2, -1, 3, -2, 1, -3, 2, -1};
+    c->setIndicatorsGraphics(true);
+    c->UpdateDamageValues();
+    c->SetIndicatorsVisible(true);
+  }
+  engine->RunSeconds(0.2);
+  for (int slot = 0; slot < 3; ++slot) {
+    Card* c = handCard(slot);
+    for (int d = 0; d < 8; ++d) {
+      GameObject* plate = c->attackIndicatorTexts[d]->gameObject()->parent();
+      GameObject* arrow = c->attackIndicatorsImages[d]->gameObject();
+      ASSERT_TRUE(plate->activeInHierarchy()) << slot << "/" << d;
+      parts.push_back({slot, CardLoader::getDirection(d) + " number", plate->transform().worldRect(), true});
+      parts.push_back({slot, CardLoader::getDirection(d) + " arrow", arrow->transform().worldRect(), false});
+    }
+    parts.push_back({slot, "health", c->healthText->gameObject()->parent()->transform().worldRect(), true});
+  }
+  const float side = 0.01f * width, bottom = 0.02f * height;
+  for (const Part& p : parts) {
+    const std::string where = "card " + std::to_string(p.card) + " " + p.what;
+    EXPECT_GE(p.rect.x, side) << where << " at the left edge";
+    EXPECT_LE(p.rect.x + p.rect.w, width - side) << where << " at the right edge";
+    EXPECT_GE(p.rect.y, bottom) << where << " at the bottom edge";
+    if (!p.number) continue;
+    for (const Part& q : parts) {
+      if (q.card == p.card) continue;
+      EXPECT_FALSE(overlap(p.rect, q.rect)) << where << " lies under card " << q.card << " " << q.what;
+    }
+  }
+  // Nothing else of the bottom bar sits on a hand card's numbers or arrows.
+  for (const char* path : {"GUI/BottomBar/CardPreview/Slot", "GUI/BottomBar/CardPreview/Label",
+                           "GUI/BottomBar/PlayerInfo/PlayerBonus", "GUI/BottomBar/PlayerInfo/PlayerScore",
+                           "GUI/BottomBar/PlayerInfo/EmoteButton"}) {
+    Rect r = SceneManager::Find(path)->transform().worldRect();
+    for (const Part& p : parts)
+      EXPECT_FALSE(overlap(p.rect, r)) << path << " lies over card " << p.card << " " << p.what;
+  }
+  shoot("hand");
+}
+
+INSTANTIATE_TEST_SUITE_P(Match, HandShots,
+                         ::testing::Values(Shot{1080, 2400, "English"}, Shot{720, 1280, "English"},
+                                           Shot{1080, 1920, "English"}, Shot{1536, 2048, "English"},
+                                           Shot{720, 1280, "Russian"}),
+                         shotName);
 
 }  // namespace

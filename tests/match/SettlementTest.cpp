@@ -78,7 +78,9 @@ TEST_P(Settlement, GoldStarsAndSkillFollowTheArenaTheKillsAndTheMargin) {
   EXPECT_FALSE(other->activeSelf());
   engine->RunSeconds(1);
   EXPECT_EQ(textOf(popup, "Panel/BaseGold"), std::to_string(c.won ? c.gold - c.kills * perKill : 0));
-  EXPECT_EQ(textOf(popup, "Panel/ExtraReward/VariableGold"), "x" + std::to_string(c.kills));
+  // Read as "4 cards destroyed" above the gold they pay.
+  EXPECT_EQ(textOf(popup, "Panel/ExtraReward/VariableGold"),
+            std::to_string(c.kills) + (c.kills == 1 ? " card destroyed" : " cards destroyed"));
   EXPECT_EQ(textOf(popup, "Panel/ExtraReward/FixedGold"), std::to_string(c.kills * perKill));
   for (int s = 1; s <= 3; ++s)
     EXPECT_EQ(ui->starsGroups[s - 1]->activeSelf(), c.won && s == c.stars) << s << " stars";

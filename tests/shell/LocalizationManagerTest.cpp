@@ -231,6 +231,23 @@ TEST_F(LocalizationTest, FailedLookupsThrowExactlyTheirMessages) {
   EXPECT_EQ(textOf(l).text, "missing_key");
 }
 
+TEST_F(LocalizationTest, CountsTakeTheirLanguagesPluralForm) {
+  struct Case {
+    const char* language;
+    long count;
+    const char* form;
+  };
+  for (const Case& c : std::vector<Case>{{"English", 0, "many"}, {"English", 1, "one"}, {"English", 2, "many"},
+                                         {"German", 1, "one"},   {"German", 21, "many"}, {"French", 0, "one"},
+                                         {"French", 1, "one"},   {"French", 2, "many"},  {"Russian", 0, "many"},
+                                         {"Russian", 1, "one"},  {"Russian", 3, "few"},  {"Russian", 5, "many"},
+                                         {"Russian", 11, "many"}, {"Russian", 12, "many"}, {"Russian", 21, "one"},
+                                         {"Russian", 24, "few"}, {"Russian", 111, "many"}, {"Russian", 122, "few"}}) {
+    LM::SetLanguage(c.language);
+    EXPECT_EQ(LM::PluralKey("match_kills", c.count), std::string("match_kills_") + c.form) << c.language << " " << c.count;
+  }
+}
+
 TEST_F(LocalizationTest, CompositeFormatsFillTheirPlaceholders) {
   struct Case {
     std::string format;

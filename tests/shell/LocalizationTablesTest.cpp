@@ -287,7 +287,8 @@ TEST(LocalizationTables, KeysLookedUpByNameArePresent) {
         "rnd_legendary_card", "first_pack", "second_pack", "third_pack", "coins", "claim", "next_in",
         "Notification_head", "Notification_content", "Sort_1", "Sort_2", "Sort_3", "Sort_4",
         "Sort_5", "Sort_7", "Sort_8", "Sort_Knight", "Sort_Goblin", "Sort_Rogue", "Sort_Undead",
-        "Sort_Wizard", "Sort_Folk"};
+        "Sort_Wizard", "Sort_Folk", "match_kills_one", "match_kills_few", "match_kills_many",
+        "match_give_up_locked"};
     std::set<std::string> keys;
     for (const Table& t : shippedTables().tables)
         for (const Row& r : t.rows) keys.insert(r.key);

@@ -27,12 +27,12 @@ for n in damage_orange damage_purple damage_default damage_blue damage_red heali
          structure_blue structure_red plate; do expected+=("Cards/Indicators/$n.svg"); done
 expected+=(Cards/disabled_overlay.svg Cards/card_back.svg Cards/shadow.svg)
 for i in 0 1 2; do expected+=("place_x/TILE_BLOCKED_$i.svg"); done
-for n in tile tile_player tile_enemy tile_health tile_score target_tile; do expected+=("Board/$n.svg"); done
+for n in tile tile_player tile_enemy score_player score_enemy tile_health tile_score target_tile; do expected+=("Board/$n.svg"); done
 for i in $(seq 1 10); do expected+=("Board/board_bg_$i.svg"); done
-for n in clock logo star coin gem gear close arrow_left arrow_right arrow_down play lock check trophy \
+for n in clock logo star winner_star coin gem gear close arrow_left arrow_right arrow_down play lock check trophy \
          chest anvil sell shop home cards music_on music_off sound_on sound_off emote_button \
          hand_pointer timer_bar_bg timer_bar_fill panel button_primary button_secondary button_danger \
-         button_disabled bubble bg_menu bg_menu_mid bg_menu_wide bg_match pack_silver pack_gold pack_diamond pack_silver_open pack_gold_open pack_diamond_open pack_silver_top pack_gold_top pack_diamond_top rays glow sparkle guide \
+         button_disabled bubble bubble_up bg_menu bg_menu_mid bg_menu_wide bg_match pack_silver pack_gold pack_diamond pack_silver_open pack_gold_open pack_diamond_open pack_silver_top pack_gold_top pack_diamond_top rays glow sparkle guide \
          avatar_player avatar_enemy bonus_0 bonus_1 bonus_2 bonus_3 bonus_4 bonus_5 bonus_6; do
   expected+=("UI/$n.svg")
 done

@@ -168,6 +168,9 @@ export function boardPictures() {
     'Board/tile.svg': () => tile('#FFFFFF', 0.1),
     'Board/tile_player.svg': () => tile(P.player, 0.55),
     'Board/tile_enemy.svg': () => tile(P.enemy, 0.55),
+    // Solid tiles for the result's score board, where the winner's highlight lies behind them.
+    'Board/score_player.svg': () => tile(P.player, 1),
+    'Board/score_enemy.svg': () => tile(P.enemy, 1),
     'Board/tile_health.svg': healthMarker,
     'Board/tile_score.svg': scoreMarker,
     'Board/target_tile.svg': targetTile,

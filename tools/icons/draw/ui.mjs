@@ -67,6 +67,15 @@ function star() {
   return d;
 }
 
+// The winner's highlight on the result's score board: a soft gold glow with a clean faceted star
+// in front, shown behind the winning side's score tile so that its points stand out around it.
+function winnerStar() {
+  const d = new Doc(512, 512, 'ws');
+  d.add(circle(256, 256, 256, { fill: d.radU([[0, lighten(P.gold, 0.6), 0.9], [0.55, P.gold, 0.45], [1, P.gold, 0]], 256, 256, 256) }));
+  d.add(starShape(d, 256, 262, 212));
+  return d;
+}
+
 function coin() {
   const d = new Doc(256, 256);
   d.add(coinShape(d, 128, 120, 108));
@@ -434,13 +443,21 @@ function button(top, bottom, rim) {
   return d;
 }
 
-function bubble() {
+function bubbleOf(shape) {
   const d = new Doc(256, 256);
-  const shape = 'M128 16C194 16 240 54 240 104C240 154 194 192 128 192C118 192 108 191 98 189L56 236L64 180C36 164 16 136 16 104C16 54 62 16 128 16Z';
   d.add(p(shape, { fill: '#000000', 'fill-opacity': 0.25, transform: 'translate(0 8)' }));
   d.add(p(shape, { fill: P.ink, stroke: P.ink, 'stroke-width': 10, 'stroke-linejoin': 'round' }));
   d.add(p(shape, { fill: d.lin([[0, '#FFFFFF'], [1, '#E3E9F5']]) }));
   return d;
+}
+
+function bubble() {
+  return bubbleOf('M128 16C194 16 240 54 240 104C240 154 194 192 128 192C118 192 108 191 98 189L56 236L64 180C36 164 16 136 16 104C16 54 62 16 128 16Z');
+}
+
+// The same bubble with its tail at the top left, for a speaker above it (the opponent's avatar).
+function bubbleUp() {
+  return bubbleOf('M128 240C194 240 240 202 240 152C240 102 194 64 128 64C118 64 108 65 98 67L56 20L64 76C36 92 16 120 16 152C16 202 62 240 128 240Z');
 }
 
 // ---- Avatars, guide, deck bonus badges, logo ----
@@ -547,6 +564,7 @@ export function uiPictures() {
   return {
     'UI/clock.svg': clock,
     'UI/star.svg': star,
+    'UI/winner_star.svg': winnerStar,
     'UI/coin.svg': coin,
     'UI/panel.svg': panel,
     'UI/bg_menu.svg': () => backdrop('menu'),
@@ -583,6 +601,7 @@ export function uiPictures() {
     'UI/button_danger.svg': () => button(lighten(P.enemy, 0.2), darken(P.enemy, 0.25), lighten(P.enemy, 0.45)),
     'UI/button_disabled.svg': () => button('#A5ABB8', '#737A8A', '#C3C8D2'),
     'UI/bubble.svg': bubble,
+    'UI/bubble_up.svg': bubbleUp,
     'UI/guide.svg': guide,
     'UI/avatar_player.svg': () => avatar('person-with-crown', P.player),
     'UI/avatar_enemy.svg': () => avatar('ogre', P.enemy),
