@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/Log.h"
+#include "platform/PrefsStore.h"
 
 namespace {
 
@@ -76,6 +77,10 @@ Arena ArenaManager::ParseArena(const std::string& layout) {
     }
   }
   return arena;
+}
+
+int ArenaManager::SelectedArena(int defaultValue) {
+  return eng::PrefsStore::GetIntInRange("mapSelected", defaultValue, 0, ARENAS_NUM - 1);
 }
 
 int ArenaManager::GetWinBonus(int arena) {

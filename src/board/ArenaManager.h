@@ -21,4 +21,6 @@ class ArenaManager {
   // Gold for a won match: 100 in arena 0, 2500 in arena 9, otherwise 250 x the arena number; a
   // number outside 0..9 pays like the plain arena 0.
   static int GetWinBonus(int arena);
+  // The saved arena ("mapSelected"): the default when none is saved, else brought into 0..9.
+  static int SelectedArena(int defaultValue);
 };

@@ -109,7 +109,7 @@ void BoardManager::fitGrid() {
 
 void BoardManager::chooseArena() {
   if (arena >= 0) return;
-  arena = PrefsStore::GetInt("mapSelected", arena);
+  arena = ArenaManager::SelectedArena(arena);
   BoardHost* h = host();
   bool blockTutorial = h && h->tutorialBlocked();
   if (PrefsStore::GetInt("tutorialCompleted", 0) == 0 && !blockTutorial) arena = 0;

@@ -47,6 +47,16 @@ bool validId(const std::string& id, std::string& why) {
   return true;
 }
 
+// A card's numbers stay within these, so that no sum of them (upgrades, bonuses, a whole board of
+// hits) comes near the integer limits; a definition outside them is refused, naming the field.
+constexpr int MAX_CARD_VALUE = 99;
+
+bool sane(int value, int min, const std::string& field, std::string& why) {
+  if (value >= min && value <= MAX_CARD_VALUE) return true;
+  why = field + " is " + std::to_string(value) + ", outside " + std::to_string(min) + ".." + std::to_string(MAX_CARD_VALUE);
+  return false;
+}
+
 // The eight values of a "damage" object; every direction must be there when `complete`.
 bool readDirections(const Json& damage, bool complete, std::array<std::optional<int>, 8>& out, std::string& why) {
   if (!damage.is_object()) {
@@ -75,6 +85,7 @@ bool readDirections(const Json& damage, bool complete, std::array<std::optional<
       why = "\"" + name + "\" " + e;
       return false;
     }
+    if (!sane(*n, -MAX_CARD_VALUE, "\"" + name + "\"", why)) return false;
     out[i] = *n;
   }
   return true;
@@ -91,7 +102,7 @@ bool readEntry(const Json& entry, CardLoader::Definition& def, std::string& why)
   if (!validId(def.id, why)) return false;
 
   auto hp = JsonReader::GetInt(entry, "hp", &why);
-  if (!hp) return false;
+  if (!hp || !sane(*hp, 0, "\"hp\"", why)) return false;
   def.hp = *hp;
 
   if (JsonReader::Has(entry, "faction")) {
@@ -144,7 +155,7 @@ bool readEntry(const Json& entry, CardLoader::Definition& def, std::string& why)
     if (JsonReader::Has(*up, "hp")) {
       std::string e;
       u.hp = JsonReader::GetInt(*up, "hp", &e);
-      if (!u.hp) {
+      if (!u.hp || !sane(*u.hp, -MAX_CARD_VALUE, "\"hp\"", e)) {
         why = "\"upgrades\" \"" + key + "\" " + e;
         return false;
       }

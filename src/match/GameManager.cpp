@@ -518,7 +518,7 @@ void GameManager::GameOver(bool leftMatch) {
   // together or, after a crash, not at all.
   PrefsStore::Transaction tx;
   Log::Info("GAME OVER");
-  int matches = PrefsStore::GetInt("ads_matches", 1);
+  int matches = PrefsStore::GetIntInRange("ads_matches", 1, 1, MAX_MATCHES);
   Log::Info("Matches played: " + std::to_string(matches));
   MatchRecorder::MatchOver(*this, matches % 2 == 0 && ads);
   if (matches % 2 != 0 || !ads) {
@@ -546,7 +546,7 @@ void GameManager::InitGameOver(bool leftMatch) {
     PrefsStore::SetInt("tutorialCompleted", 1);
     PrefsStore::SetString("ownedCards", STARTING_COLLECTION);
   }
-  int map = PrefsStore::GetInt("mapSelected", 0);
+  int map = ArenaManager::SelectedArena(0);
   int F = ArenaManager::GetWinBonus(map);
   if (AudioSource* m = SoundBoard::musicAudioSource.get()) m->player().Pause();
   int D = board ? board->destroyedCards : 0;
@@ -560,7 +560,7 @@ void GameManager::InitGameOver(bool leftMatch) {
     SoundBoard::PlaySoundEffect(SoundEffect::BATTLE_LOSE);
     playerData->ChangeSkillDifference(false);
     if (ui) ui->ShowLooseScreen(playerData->gold, 0, D);
-    PrefsStore::SetInt("gold", playerData->gold + D * K);
+    PrefsStore::SetInt("gold", PlayerData::Add(playerData->gold, D * K, PlayerData::MAX_GOLD));
   } else {
     SoundBoard::PlaySoundEffect(SoundEffect::BATTLE_WIN);
     playerData->ChangeSkillDifference(true);
@@ -568,8 +568,8 @@ void GameManager::InitGameOver(bool leftMatch) {
     if (ui) ui->ShowStars(S);
     Log::Info("reward: " + std::to_string(S) + ", actual: " + std::to_string(playerData->stars));
     if (ui) ui->ShowWinScreen(playerData->gold, F, D);
-    PrefsStore::SetInt("gold", playerData->gold + F + D * K);
-    PrefsStore::SetInt("stars", playerData->stars + S);
+    PrefsStore::SetInt("gold", PlayerData::Add(playerData->gold, F + D * K, PlayerData::MAX_GOLD));
+    PrefsStore::SetInt("stars", PlayerData::Add(playerData->stars, S, PlayerData::MAX_STARS));
     playerData->AddStars(S);
   }
   tx.Commit();

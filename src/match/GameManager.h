@@ -26,6 +26,8 @@ class Tile;
 class GameManager : public eng::Component, public BoardHost, public MatchControl {
  public:
   static constexpr int FIXED_STEPS_PER_SECOND = 50;
+  // The saved match counter stays within 1..this.
+  static constexpr int MAX_MATCHES = 999'999'999;
   static constexpr int TUTORIAL_ROUND_TIME = 999999;
   static constexpr float TURN_PAUSE = 2.0f;  // after a placement, before the other side's turn
   static constexpr float DRAG_SCALE = 1.4f;

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "audio/SoundBoard.h"
+#include "board/ArenaManager.h"
 #include "board/BoardManager.h"
 #include "board/Tile.h"
 #include "cards/Card.h"
@@ -352,7 +353,7 @@ void GameUIManager::showGameOverScreen(int, int fixedGoldGained, int variableGol
       setText(ref.get(), KillsText(static_cast<int>(v)));
     }, vg);
   }
-  int perKill = PrefsStore::GetInt("mapSelected", 0) * 5 + 5;
+  int perKill = ArenaManager::SelectedArena(0) * 5 + 5;
   setText(popup->Find("Panel/ExtraReward/FixedGold"), std::to_string(variableGoldGained * perKill));
   if (GameObject* b = popup->Find("Panel/Button"))
     if (Button* button = b->GetComponent<Button>()) {

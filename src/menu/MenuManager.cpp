@@ -125,7 +125,7 @@ void MenuManager::Init() {
   timer.PrintTimeCheckpoint("UIManager, tutorialACtive, initMainButtons");
 
   UnlockArenas();
-  const int saved = PrefsStore::GetInt("mapSelected", -1);
+  const int saved = ArenaManager::SelectedArena(-1);
   if (saved >= 0) {
     chosenArena = saved - 1;
     ChooseArena(true);

@@ -3,6 +3,8 @@
 #include "platform/NotificationScheduler.h"
 
 #include <algorithm>
+#include <cmath>
+#include <stdexcept>
 #include <map>
 #include <nlohmann/json.hpp>
 
@@ -61,6 +63,33 @@ long long toSeconds(Clock::time_point t) {
 
 Clock::time_point fromSeconds(long long s) { return Clock::time_point(std::chrono::seconds(s)); }
 
+// Saved numbers the game did not write are brought into range (with a warning): a time beyond the
+// year 9999 or before 1970 would overflow the clock's count of nanoseconds, an id near the integer
+// limit the next id.
+constexpr long long MAX_FIRE_SECONDS = 253402300799;  // 31.12.9999 23:59:59 UTC
+constexpr long long MAX_ID = 999'999'999;
+constexpr long long MAX_IMPORTANCE = 5;  // the most urgent level a phone knows
+
+long long inRange(const nlohmann::json& value, long long min, long long max, const char* what) {
+  long long n;
+  if (value.is_number_unsigned()) {
+    n = value.get<unsigned long long>() > static_cast<unsigned long long>(max) ? max + 1 : value.get<long long>();
+  } else if (value.is_number_integer()) {
+    n = value.get<long long>();
+  } else if (value.is_number_float()) {
+    double d = value.get<double>();
+    if (!std::isfinite(d)) throw std::invalid_argument(std::string(what) + " is not a number");
+    n = d < static_cast<double>(min) ? min - 1 : d > static_cast<double>(max) ? max + 1 : static_cast<long long>(d);
+  } else {
+    throw std::invalid_argument(std::string(what) + " is not a number");
+  }
+  if (n >= min && n <= max) return n;
+  long long kept = n < min ? min : max;
+  Log::Warning(std::string("notifications: a saved ") + what + " outside " + std::to_string(min) + ".." +
+               std::to_string(max) + " is taken as " + std::to_string(kept));
+  return kept;
+}
+
 Book parse(const std::string& text) {
   Book b;
   if (text.empty()) return b;
@@ -78,25 +107,29 @@ Book parse(const std::string& text) {
   try {
     if (j.value("version", 0) > NotificationScheduler::FORMAT_VERSION)
       Log::Warning("notifications: saved by a newer version of the game; reading what is known");
-    b.nextId = std::max(1, j.value("nextId", 1));
+    b.nextId = j.contains("nextId") ? static_cast<int>(inRange(j["nextId"], 1, MAX_ID, "next id")) : 1;
     for (const auto& c : j.value("channels", nlohmann::json::array())) {
       NotificationChannel ch;
       ch.id = c.at("id").get<std::string>();
       ch.name = c.value("name", "");
       ch.description = c.value("description", "");
-      ch.importance = c.value("importance", NotificationScheduler::IMPORTANCE_DEFAULT);
+      ch.importance = c.contains("importance")
+                          ? static_cast<int>(inRange(c["importance"], NotificationScheduler::IMPORTANCE_NONE,
+                                                     MAX_IMPORTANCE, "importance"))
+                          : NotificationScheduler::IMPORTANCE_DEFAULT;
       b.channels[ch.id] = ch;
     }
     for (const auto& n : j.value("notifications", nlohmann::json::array())) {
       ScheduledNotification s;
-      s.id = n.at("id").get<int>();
+      long long id = inRange(n.at("id"), 0, MAX_ID, "id");
       s.channelId = n.value("channel", "");
       s.notification.title = n.value("title", "");
       s.notification.text = n.value("text", "");
       s.notification.largeIcon = n.value("icon", "");
-      s.notification.fireTime = fromSeconds(n.at("fireTime").get<long long>());
+      s.notification.fireTime = fromSeconds(inRange(n.at("fireTime"), 0, MAX_FIRE_SECONDS, "fire time"));
       s.status = parseStatus(n.value("status", ""));
-      if (s.id <= 0 || s.status == NotificationStatus::Unknown) continue;
+      if (id <= 0 || id >= MAX_ID || s.status == NotificationStatus::Unknown) continue;
+      s.id = static_cast<int>(id);
       b.nextId = std::max(b.nextId, s.id + 1);
       b.notifications.push_back(std::move(s));
     }

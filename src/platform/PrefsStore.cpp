@@ -591,6 +591,16 @@ int PrefsStore::GetInt(const std::string& key, int defaultValue) {
   return value;
 }
 
+int PrefsStore::GetIntInRange(const std::string& key, int defaultValue, int min, int max) {
+  if (!HasKey(key)) return defaultValue;
+  int value = GetInt(key, defaultValue);
+  if (value >= min && value <= max) return value;
+  int kept = value < min ? min : max;
+  Log::Warning("Saved \"" + key + "\" is " + std::to_string(value) + ", outside " + std::to_string(min) + ".." +
+               std::to_string(max) + "; " + std::to_string(kept) + " is used");
+  return kept;
+}
+
 std::string PrefsStore::GetString(const std::string& key, const std::string& defaultValue) {
   Database* c = connection();
   if (!c) return defaultValue;

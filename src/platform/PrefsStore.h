@@ -38,6 +38,9 @@ class PrefsStore {
   // Reading a key that holds the other type gives the default.
   static int GetInt(const std::string& key, int defaultValue = 0);
   static std::string GetString(const std::string& key, const std::string& defaultValue = "");
+  // A saved integer the game keeps within min..max: a stored value outside (one the game never
+  // wrote) is brought to the nearest end with a warning. An absent key gives the default as it is.
+  static int GetIntInRange(const std::string& key, int defaultValue, int min, int max);
   static void SetInt(const std::string& key, int value);
   static void SetString(const std::string& key, const std::string& value);
   static bool HasKey(const std::string& key);

@@ -1,6 +1,7 @@
 // Profile loading, the owned-card list and the profile's saved keys.
 #include "profile/PlayerData.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iomanip>
 #include <sstream>
@@ -75,9 +76,9 @@ std::string PlayerData::Entry(const Card& card) {
 
 PlayerData::PlayerData(bool initOwnedCards) {
   name = PrefsStore::GetString("name", defaultName());
-  gold = PrefsStore::GetInt("gold", STARTING_GOLD);
-  stars = PrefsStore::GetInt("stars", 0);
-  skillDifference = PrefsStore::GetInt("skillDiff", 0);
+  gold = PrefsStore::GetIntInRange("gold", STARTING_GOLD, 0, MAX_GOLD);
+  stars = PrefsStore::GetIntInRange("stars", 0, 0, MAX_STARS);
+  skillDifference = PrefsStore::GetIntInRange("skillDiff", 0, 0, MAX_SKILL_DIFFERENCE);
   std::time_t now = std::time(nullptr);
   std::string reset = PrefsStore::GetString("resetTime", FormatTime(now));
   if (auto t = ParseTime(reset)) {
@@ -124,13 +125,18 @@ void PlayerData::initOwnedCard(const std::string& cardsString, bool initInventor
   }
 }
 
+int PlayerData::Add(int value, long long change, int max) {
+  long long sum = static_cast<long long>(value) + change;
+  return static_cast<int>(std::clamp<long long>(sum, -static_cast<long long>(max), max));
+}
+
 void PlayerData::AddGold(int ammount) {
-  gold += ammount;
+  gold = Add(gold, ammount, MAX_GOLD);
   PrefsStore::SetInt("gold", gold);
 }
 
 void PlayerData::AddStars(int s) {
-  stars += s;
+  stars = Add(stars, s, MAX_STARS);
   PrefsStore::SetInt("stars", stars);
 }
 
@@ -156,7 +162,7 @@ void PlayerData::ChangeSkillDifference(bool playerWon) {
   int change = playerWon ? 3 : -2;
   Log::Info("oldSkillDiff: " + std::to_string(skillDifference) + ". The change is " + std::to_string(change) +
             " because playerWon == *" + (playerWon ? "True" : "False") + "*.");
-  skillDifference += change;
+  skillDifference = Add(skillDifference, change, MAX_SKILL_DIFFERENCE);
   if (skillDifference < 0) skillDifference = 1;
   Log::Info("new skill dif is " + std::to_string(skillDifference));
   PrefsStore::SetInt("skillDiff", skillDifference);

@@ -20,6 +20,14 @@ class PlayerData {
       "06100,01110,06010,06070,01130,06050,06080,01140,01050,06100,01110,06010,06010,06020,06020,06020,06100,06100,"
       "06040,06120,01040,01120";
   static constexpr int STARTING_GOLD = 500;
+  // Saved values never pass these (nor wrap around); playing gets nowhere near them. A saved value
+  // outside 0..max is one the game did not write: it is brought into range when loaded.
+  static constexpr int MAX_GOLD = 999'999'999;
+  static constexpr int MAX_STARS = 999'999'999;
+  static constexpr int MAX_SKILL_DIFFERENCE = 999'999;
+
+  // value + change, kept within -max..max.
+  static int Add(int value, long long change, int max);
 
   // Loads the profile; with initOwnedCards false only the active deck's cards are made (a match).
   explicit PlayerData(bool initOwnedCards);

@@ -203,6 +203,20 @@ TEST(CatalogueDefinitions, MalformedEntriesAreReportedAndSkipped) {
        "\"upgrades\" \"2\" \"hp\" should be an integer"},
       {"faction out of range", entry(kId, kHp, kDamage, kUpgrades, R"(, "faction": 9)"), "\"faction\" is 9"},
       {"card number out of range", entry(R"("id": "0199", )", kHp, kDamage, kUpgrades), "not a card id"},
+      // Values near the integer limits would overflow once upgraded or summed on the board.
+      {"hp at the integer limit", entry(kId, R"("hp": 2147483647, )", kDamage, kUpgrades),
+       "\"hp\" is 2147483647, outside 0..99"},
+      {"negative hp", entry(kId, R"("hp": -1, )", kDamage, kUpgrades), "\"hp\" is -1, outside 0..99"},
+      {"damage at the integer limit",
+       entry(kId, kHp, R"({"NW": 0, "N": 2147483647, "NE": 0, "E": 0, "SE": 0, "S": 0, "SW": 0, "W": 0})", kUpgrades),
+       "\"damage\" \"N\" is 2147483647, outside -99..99"},
+      {"heal at the integer limit",
+       entry(kId, kHp, R"({"NW": 0, "N": 1, "NE": 0, "E": 0, "SE": 0, "S": -2147483648, "SW": 0, "W": 0})", kUpgrades),
+       "\"S\" is -2147483648, outside -99..99"},
+      {"upgrade damage too large", entry(kId, kHp, kDamage, R"({"1": {"damage": {"E": 100}}, "2": {}, "3": {}})"),
+       "\"upgrades\" \"1\" \"damage\" \"E\" is 100, outside -99..99"},
+      {"upgrade hp too large", entry(kId, kHp, kDamage, R"({"1": {}, "2": {}, "3": {"hp": 2147483647}})"),
+       "\"upgrades\" \"3\" \"hp\" is 2147483647, outside -99..99"},
   };
   for (const Malformed& m : cases) {
     SCOPED_TRACE(m.what);

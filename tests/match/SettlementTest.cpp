@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "platform/SceneManager.h"
 #include "platform/Text.h"
 #include "platform/Tweener.h"
+#include "profile/PlayerData.h"
 
 using namespace eng;
 using namespace matchtest;
@@ -166,6 +168,43 @@ TEST_F(MatchEnd, EverySecondMatchEndShowsTheInterstitialFirstAndSettlesWhenItClo
     EXPECT_TRUE(gm->settled());
     EXPECT_TRUE(gm->uiManager->winScreen->activeSelf());
     EXPECT_EQ(PrefsStore::GetInt("gold", 0), before + 100);
+  }
+}
+
+// Saved values the game never writes (hand-typed, damaged) are brought into range before they are
+// paid: an arena outside 0..9 is paid as the nearest one, and no sum wraps past the integer limit.
+TEST_F(MatchEnd, SavedValuesOutOfRangeAreSettledWithinTheirRange) {
+  struct Case {
+    const char* name;
+    int gold, stars, skillDiff, arena, adsMatches;
+    int goldAfter, starsAfter, skillDiffAfter;
+  };
+  const int MG = PlayerData::MAX_GOLD, MS = PlayerData::MAX_STARS, MD = PlayerData::MAX_SKILL_DIFFERENCE;
+  const Case cases[] = {
+      {"arena 99 pays as arena 9", 1000, 10, 0, 99, 1, 1000 + 2500 + 2 * 50, 13, 3},
+      {"arena -7 pays as arena 0", 1000, 10, 0, -7, 1, 1000 + 100 + 2 * 5, 13, 3},
+      {"gold at the integer limit", INT_MAX, 10, 0, 2, 1, MG, 13, 3},
+      {"stars and skill at the integer limit", 1000, INT_MAX, INT_MAX, 0, 1, 1000 + 100 + 2 * 5, MS, MD},
+      {"match counter at the integer limit", 1000, 10, 0, 0, INT_MAX, 1000 + 100 + 2 * 5, 13, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PrefsStore::DeleteAll();
+    savePlayedProfile(c.gold, c.stars, c.skillDiff, c.arena);
+    PrefsStore::SetInt("ads_matches", c.adsMatches);
+    LogCapture log;
+    ASSERT_TRUE(startMatch(P));
+    fillBoard({0, 1, 2, 3, 4, 5, 6});  // a win by 5: three stars
+    gm->board->destroyedCards = 2;
+    gm->GameOver(false);
+    ASSERT_TRUE(runUntil([&] { return gm->settled(); }, 5)) << "the counter is odd: no ad";
+    EXPECT_EQ(PrefsStore::GetInt("gold"), c.goldAfter);
+    EXPECT_EQ(PrefsStore::GetInt("stars"), c.starsAfter);
+    EXPECT_EQ(PrefsStore::GetInt("skillDiff"), c.skillDiffAfter);
+    int counter = PrefsStore::GetInt("ads_matches");
+    EXPECT_GT(counter, 1);
+    EXPECT_LE(counter, GameManager::MAX_MATCHES + 1);
+    EXPECT_TRUE(log.containsSubstring("Saved \"")) << "brought into range with a warning";
   }
 }
 

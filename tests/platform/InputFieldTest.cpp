@@ -61,11 +61,13 @@ class InputFieldTest : public ::testing::Test {
   }
   GameObject* caret() { return text_->gameObject()->Find("Caret"); }
 
+  // Declared before the engine so they outlive it: the field it destroys last may still end its
+  // editing and report to them.
+  std::vector<std::string> changes_, ends_;
   std::unique_ptr<Engine> engine_;
   InputField* field_ = nullptr;
   Text* text_ = nullptr;
   Text* placeholder_ = nullptr;
-  std::vector<std::string> changes_, ends_;
 };
 
 TEST_F(InputFieldTest, APressFocusesTypingAppendsAndBackspaceRemovesWholeCharacters) {

@@ -144,6 +144,32 @@ TEST_F(NotificationSchedulerTest, DamagedSavedTextStartsEmptyAndIsReplacedOnTheN
   }
 }
 
+// Saved numbers the game never writes: a fire time of 2^63-1 seconds (nanoseconds would overflow),
+// ids and importance at or past the integer limit. Brought into range with a warning; nothing wraps.
+TEST_F(NotificationSchedulerTest, SavedNumbersAtTheIntegerLimitsAreBroughtIntoRange) {
+  PrefsStore::SetString(NotificationScheduler::PREFS_KEY, R"({"version": 1, "nextId": 2147483647,
+      "channels": [{"id": "reward_id", "name": "Rewards", "importance": 1e300}],
+      "notifications": [
+        {"id": 7, "channel": "reward_id", "title": "Far", "text": "t", "fireTime": 9223372036854775807, "status": "scheduled"},
+        {"id": 8, "channel": "reward_id", "title": "Early", "text": "t", "fireTime": -9223372036854775808, "status": "scheduled"},
+        {"id": 9, "channel": "reward_id", "title": "Float", "text": "t", "fireTime": 1e30, "status": "scheduled"},
+        {"id": 2147483647, "channel": "reward_id", "title": "Last", "text": "t", "fireTime": 10, "status": "scheduled"}]})");
+  LogCapture log;
+  auto all = NotificationScheduler::All();
+  EXPECT_EQ(log.count(LogLevel::Warning), 6) << "next id, importance, three times, the last id";
+  ASSERT_EQ(all.size(), 3u) << "the id at the limit is dropped";
+  const auto LAST_SECOND = std::chrono::seconds(253402300799);  // 31.12.9999 23:59:59
+  EXPECT_EQ(all[0].notification.fireTime.time_since_epoch(), LAST_SECOND);
+  EXPECT_EQ(all[1].notification.fireTime.time_since_epoch().count(), 0);
+  EXPECT_EQ(all[2].notification.fireTime.time_since_epoch(), LAST_SECOND);
+  ASSERT_TRUE(NotificationScheduler::GetChannel("reward_id"));
+  EXPECT_EQ(NotificationScheduler::GetChannel("reward_id")->importance, 5);
+  int id = NotificationScheduler::Schedule(reward(1h), "reward_id");
+  EXPECT_GT(id, 9);
+  EXPECT_LT(id, 1'000'000'000);
+  EXPECT_EQ(NotificationScheduler::Status(id), NotificationStatus::Scheduled);
+}
+
 TEST_F(NotificationSchedulerTest, FinishedNotificationsAreForgottenBeyondTheKeptOnes) {
   NotificationScheduler::RegisterChannel(rewardChannel());
   int pending = NotificationScheduler::Schedule(reward(8h), "reward_id");

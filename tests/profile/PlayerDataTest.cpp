@@ -1,6 +1,8 @@
 // The profile: defaults of a new player, the owned-card list, and the saved keys it writes.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "cards/Card.h"
 #include "cards/CardLoader.h"
 #include "platform/Log.h"
@@ -159,6 +161,48 @@ TEST_F(PlayerDataTest, SkillDifferenceMovesByThreeUpAndTwoDownAndNeverGoesNegati
     EXPECT_EQ(p.skillDifference, c.to) << c.from << (c.won ? " won" : " lost");
     EXPECT_EQ(PrefsStore::GetInt("skillDiff", -9), c.to);
   }
+}
+
+// Values the game never writes - hand-typed, or from a damaged save - are brought into range on
+// load with a warning, and sums stop at the limit instead of wrapping around.
+TEST_F(PlayerDataTest, SavedValuesOutOfRangeAreBroughtIntoRangeAndSumsStopAtTheLimit) {
+  struct Case {
+    const char* key;
+    int saved;
+    int PlayerData::*field;
+    int loaded;
+  };
+  const Case cases[] = {
+      {"gold", INT_MAX, &PlayerData::gold, PlayerData::MAX_GOLD},
+      {"gold", -40, &PlayerData::gold, 0},
+      {"stars", INT_MAX, &PlayerData::stars, PlayerData::MAX_STARS},
+      {"stars", INT_MIN, &PlayerData::stars, 0},
+      {"skillDiff", INT_MAX, &PlayerData::skillDifference, PlayerData::MAX_SKILL_DIFFERENCE},
+      {"skillDiff", -7, &PlayerData::skillDifference, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " = " + std::to_string(c.saved));
+    PrefsStore::DeleteAll();
+    PrefsStore::SetInt(c.key, c.saved);
+    LogCapture log;
+    PlayerData p(false);
+    EXPECT_EQ(p.*c.field, c.loaded);
+    EXPECT_TRUE(log.containsSubstring("Saved \"" + std::string(c.key) + "\" is " + std::to_string(c.saved)));
+  }
+  PrefsStore::DeleteAll();
+  PrefsStore::SetInt("gold", PlayerData::MAX_GOLD - 10);
+  PrefsStore::SetInt("stars", PlayerData::MAX_STARS);
+  PrefsStore::SetInt("skillDiff", PlayerData::MAX_SKILL_DIFFERENCE);
+  PlayerData p(false);
+  p.AddGold(2500);
+  p.AddStars(3);
+  p.ChangeSkillDifference(true);
+  EXPECT_EQ(p.gold, PlayerData::MAX_GOLD);
+  EXPECT_EQ(PrefsStore::GetInt("gold"), PlayerData::MAX_GOLD);
+  EXPECT_EQ(PrefsStore::GetInt("stars"), PlayerData::MAX_STARS);
+  EXPECT_EQ(PrefsStore::GetInt("skillDiff"), PlayerData::MAX_SKILL_DIFFERENCE);
+  p.AddGold(INT_MIN);  // a price far beyond any: no wrap-around either
+  EXPECT_EQ(p.gold, -PlayerData::MAX_GOLD);
 }
 
 TEST_F(PlayerDataTest, ShopTimesAndClaims) {
