@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "platform/Application.h"
@@ -21,6 +22,7 @@
 #include "platform/SceneManager.h"
 #include "platform/ScriptDriver.h"
 #include "platform/Time.h"
+#include "match/AnimationSpeed.h"
 #include "match/MatchRecorder.h"
 #include "match/MatchSimulator.h"
 #include "shell/SystemNotice.h"
@@ -45,6 +47,8 @@ const char* USAGE =
     "  --player-faction F    with --simulate: the player's deck is twelve cards of faction F (1-6)\n"
     "  --record FILE         append every match's events to FILE, one JSON object a line\n"
     "                        (see docs/match-record.md)\n"
+    "  --speed S             match animation speed for this run: normal, fast or fastest\n"
+    "                        (default: the saved setting)\n"
     "  --help                this text\n";
 
 struct Options {
@@ -63,6 +67,7 @@ struct Options {
   int simulate = 0;
   int playerFaction = 0;
   std::string record;
+  std::optional<AnimationSpeed::Level> speed;
 };
 
 int usage(const std::string& problem) {
@@ -138,6 +143,8 @@ int parse(int argc, char** argv, Options& o) {
       o.playerFaction = static_cast<int>(num);
     } else if (a == "--record") {
       if (!value(o.record) || o.record.empty()) return usage("--record needs a file");
+    } else if (a == "--speed") {
+      if (!value(v) || !(o.speed = AnimationSpeed::Parse(v))) return usage("--speed needs normal, fast or fastest");
     } else if (a == "--script") {
       if (!value(o.script) || o.script.empty()) return usage("--script needs a file");
     } else {
@@ -203,6 +210,7 @@ int run(Options& opt, RunFolder& folder) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
   }
   eng::Application::setDev(opt.dev);
+  AnimationSpeed::Override(opt.speed);
   eng::Application::setHeadless(opt.headless);
 
   std::string dataDir = opt.dataDir.empty() ? eng::PrefsStore::DefaultDataDir() : opt.dataDir;
@@ -239,8 +247,9 @@ int run(Options& opt, RunFolder& folder) {
   }
   eng::Audio::Init(opt.headless ? eng::Audio::Output::Silent : eng::Audio::Output::Device);
   services.audio = true;
-  // Sounds are timed on the game clock, so a silent headless run keeps the same state.
-  eng::AudioPlayer::SetTimeSource([] { return eng::Time::time(); });
+  // Sounds are timed on the real clock (they play at their own speed whatever the animation speed),
+  // simulated in a headless run, so a silent run keeps the same state.
+  eng::AudioPlayer::SetTimeSource([] { return eng::Time::unscaledTime(); });
   // Notifications that came due while the game was closed show as soon as it runs.
   if (!opt.simulate) eng::NotificationScheduler::Install();
   // A player's desktop also lists them (headless runs keep to the in-game banner).

@@ -12,6 +12,7 @@
 #include "cards/CardSlot.h"
 #include "cards/Deck.h"
 #include "match/AIController.h"
+#include "match/AnimationSpeed.h"
 #include "match/GameUIManager.h"
 #include "match/GameplayTutorial.h"
 #include "match/MatchRecorder.h"
@@ -39,6 +40,8 @@ constexpr const char* STARTING_COLLECTION =
 GameManager::GameManager() { handSlots.resize(3); }
 GameManager::~GameManager() = default;
 
+void GameManager::OnDestroy() { AnimationSpeed::EndMatch(); }
+
 Deck* GameManager::deckOf(PlayerIndex side) {
   return side == PlayerIndex::PLAYER ? playerDeck.get() : enemyDeck.get();
 }
@@ -50,6 +53,7 @@ void GameManager::enemyEmote(bool opponentDestroyed) {
 
 void GameManager::Start() {
   Engine::Get().setTargetFrameRate(TARGET_FRAME_RATE);
+  AnimationSpeed::BeginMatch();
   tutorialActive = PrefsStore::GetInt("tutorialCompleted", 0) == 0 && !blockTutorial && !forceBlockTutorial;
 
   bottomBar = SceneManager::Find("GUI/BottomBar") ? SceneManager::Find("GUI/BottomBar")->ref() : Ref<GameObject>();

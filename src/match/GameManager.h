@@ -71,6 +71,7 @@ class GameManager : public eng::Component, public BoardHost, public MatchControl
   void Update() override;
   void FixedUpdate() override;
   void OnApplicationFocus(bool focused) override;
+  void OnDestroy() override;
 
   // Bound to the hand slots', tiles' and sound buttons' pointer events.
   void SelectHoveringSlot(int slot);

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <thread>
@@ -29,6 +30,11 @@ double Time::realtimeSinceStartup() {
   return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
+void Time::setTimeScale(float scale) {
+  if (!(scale > 0)) scale = 1;  // also NaN
+  timeScale_ = std::clamp(scale, MIN_TIME_SCALE, MAX_TIME_SCALE);
+}
+
 Engine* Engine::Instance() { return g_instance; }
 Engine& Engine::Get() {
   if (!g_instance) throw std::runtime_error("no engine is running");
@@ -41,6 +47,9 @@ Engine::Engine(const EngineConfig& config)
   g_instance = this;
   Time::time_ = 0;
   Time::deltaTime_ = 0;
+  Time::unscaledTime_ = 0;
+  Time::unscaledDeltaTime_ = 0;
+  Time::timeScale_ = 1;
   Time::frameCount_ = 0;
   Time::fixedSteps_ = 0;
   Input::Reset();
@@ -207,7 +216,6 @@ void Engine::pollEvents() {
 }
 
 double Engine::frameDelta() {
-  if (config_.headless) return 1.0 / targetFrameRate_;
   double now = Time::realtimeSinceStartup();
   if (firstFrame_) {
     firstFrame_ = false;
@@ -219,12 +227,30 @@ double Engine::frameDelta() {
   return std::min(dt, 0.1);  // a long stall (a dragged window) is not replayed as one huge step
 }
 
+void Engine::advanceClocks() {
+  // The game clock runs timeScale times as fast as the real one. A headless run keeps its game step
+  // at one frame interval and lets its simulated real clock run slower instead, so a match played
+  // faster goes through the very same steps in the same order; a window measures the real time.
+  double scale = Time::timeScale_;
+  double game, real;
+  if (config_.headless) {
+    game = 1.0 / targetFrameRate_;
+    real = game / scale;
+  } else {
+    real = frameDelta();
+    game = real * scale;
+  }
+  Time::frameCount_ += 1;
+  Time::deltaTime_ = static_cast<float>(game);
+  Time::time_ += game;
+  Time::unscaledDeltaTime_ = static_cast<float>(real);
+  Time::unscaledTime_ += real;
+}
+
 void Engine::Frame(bool draw) {
   double frameStart = Time::realtimeSinceStartup();
-  double dt = frameDelta();
-  Time::frameCount_ += 1;
-  Time::deltaTime_ = static_cast<float>(dt);
-  Time::time_ += dt;
+  advanceClocks();
+  double dt = Time::deltaTime_;
 
   // Injected input (scripts, tests) is applied here, then the window's events are read.
   Input::BeginFrame();
@@ -235,9 +261,10 @@ void Engine::Frame(bool draw) {
   collect(persistentRoot_.get(), list);
   startPending(list);
 
-  // Fixed steps: as many as the simulated time calls for, so that 50 happen per second whatever the
-  // frame rate. Counting from the time itself (not accumulating) keeps long runs exact.
-  int64_t due = static_cast<int64_t>(std::floor(Time::time_ * Time::FIXED_STEPS_PER_SECOND + 1e-6));
+  // Fixed steps: as many as the real time calls for, so that 50 happen per second whatever the frame
+  // rate (and whatever the time scale: the turn countdown keeps real seconds). Counting from the
+  // time itself (not accumulating) keeps long runs exact.
+  int64_t due = static_cast<int64_t>(std::floor(Time::unscaledTime_ * Time::FIXED_STEPS_PER_SECOND + 1e-6));
   while (Time::fixedSteps_ < due) {
     ++Time::fixedSteps_;
     each(list, "FixedUpdate", [](Component& c) {

@@ -1,5 +1,5 @@
 // The engine: window and renderer, the two root canvases (the active scene's and the one whose
-// objects survive scene changes), and the main loop - events, fixed steps (exactly 50 per simulated
+// objects survive scene changes), and the main loop - events, fixed steps (exactly 50 per real
 // second), Update, routines, delayed invokes, tweens, LateUpdate, scene loading, destruction, drawing.
 #pragma once
 #include <functional>
@@ -102,6 +102,7 @@ class Engine {
   void runInvokes();
   void flushDestroyed();
   double frameDelta();
+  void advanceClocks();
 
   EngineConfig config_;
   bool ok_ = false;

@@ -323,7 +323,7 @@ void HouseAd::Start() {
 void HouseAd::Update() {
   if (closed_) return;
   if (!closeShown_) {
-    elapsed_ += Time::deltaTime();
+    elapsed_ += Time::unscaledDeltaTime();
     if (elapsed_ + 1e-4f >= closeDelay_)
       revealClose();
     else if (Text* t = countdownText_.get())

@@ -132,7 +132,7 @@ void InputField::placeCaret() {
   if (!c) return;
   bool lit = false;
   if (focused_ && tc && tc->isActiveAndEnabled()) {
-    double phase = caretBlinkRate > 0 ? std::fmod((Time::time() - blinkStart_) * caretBlinkRate, 1.0) : 0;
+    double phase = caretBlinkRate > 0 ? std::fmod((Time::unscaledTime() - blinkStart_) * caretBlinkRate, 1.0) : 0;
     lit = phase < 0.5;
   }
   if (c->activeSelf() != lit) c->SetActive(lit);
@@ -157,7 +157,7 @@ void InputField::ActivateInputField() {
   if (focused_ || !isActiveAndEnabled() || !IsInteractable()) return;
   focused_ = true;
   textBeforeEdit_ = text_;
-  blinkStart_ = Time::time();
+  blinkStart_ = Time::unscaledTime();
   EventSystem::SetKeyboardFocus(this);
   Engine* e = Engine::Instance();
   if (e && !e->headless() && SDL_WasInit(SDL_INIT_VIDEO)) {
@@ -203,7 +203,7 @@ void InputField::OnTextInput(const std::string& typed) {
     else if (!isControl(ch) && (characterLimit <= 0 || CharacterCount(t) < characterLimit))
       t += ch;
   });
-  blinkStart_ = Time::time();
+  blinkStart_ = Time::unscaledTime();
   apply(t, true);
   if (submit) endEdit(false);
 }

@@ -88,13 +88,13 @@ NotificationToast* NotificationToast::Create(GameObject* parent) {
 }
 
 void NotificationToast::Update() {
-  sincePoll_ += Time::deltaTime();
+  sincePoll_ += Time::unscaledDeltaTime();
   if (sincePoll_ >= POLL_SECONDS) {
     sincePoll_ = 0;
     poll();
   }
   if (banner_.get() && !leaving_) {
-    shownFor_ += Time::deltaTime();
+    shownFor_ += Time::unscaledDeltaTime();
     if (shownFor_ >= SLIDE_IN_SECONDS + SHOW_SECONDS) Dismiss();
   }
   if (!banner_.alive() && !queue_.empty()) showNext();

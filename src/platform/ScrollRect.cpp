@@ -200,7 +200,7 @@ void ScrollRect::LateUpdate() {
   GameObject* c = content.get();
   if (!c) return;
   updateBounds();
-  float dt = Time::deltaTime();
+  float dt = Time::unscaledDeltaTime();
   if (!horizontal) velocity_.x = 0;
   if (!vertical) velocity_.y = 0;
   Vec2 offset = calculateOffset({0, 0});
