@@ -15,6 +15,7 @@
 #include "match/AnimationSpeed.h"
 #include "match/GameUIManager.h"
 #include "match/GameplayTutorial.h"
+#include "match/MatchHistory.h"
 #include "match/MatchRecorder.h"
 #include "match/MoveCursor.h"
 #include "platform/Application.h"
@@ -576,6 +577,7 @@ void GameManager::InitGameOver(bool leftMatch) {
     PrefsStore::SetInt("stars", PlayerData::Add(playerData->stars, S, PlayerData::MAX_STARS));
     playerData->AddStars(S);
   }
+  MatchHistory::Settled(*this, won, leftMatch, won ? F + D * K : D * K, S);
   tx.Commit();
   MatchRecorder::MatchSettled(*this, before, won, leftMatch, S, D);
   if (onSettled) onSettled(*this, won, leftMatch);
