@@ -24,7 +24,9 @@
 #include "platform/Time.h"
 #include "match/AnimationSpeed.h"
 #include "match/MatchRecorder.h"
+#include "match/MatchHistory.h"
 #include "match/MatchSimulator.h"
+#include "profile/SaveBackup.h"
 #include "shell/SystemNotice.h"
 
 namespace {
@@ -49,6 +51,8 @@ const char* USAGE =
     "                        (see docs/match-record.md)\n"
     "  --speed S             match animation speed for this run: normal, fast or fastest\n"
     "                        (default: the saved setting)\n"
+    "  --export FILE         write the whole saved game to FILE and exit\n"
+    "  --import FILE         replace the saved game with the one in FILE (checked first) and exit\n"
     "  --help                this text\n";
 
 struct Options {
@@ -68,6 +72,7 @@ struct Options {
   int playerFaction = 0;
   std::string record;
   std::optional<AnimationSpeed::Level> speed;
+  std::string exportFile, importFile;
 };
 
 int usage(const std::string& problem) {
@@ -145,6 +150,10 @@ int parse(int argc, char** argv, Options& o) {
       if (!value(o.record) || o.record.empty()) return usage("--record needs a file");
     } else if (a == "--speed") {
       if (!value(v) || !(o.speed = AnimationSpeed::Parse(v))) return usage("--speed needs normal, fast or fastest");
+    } else if (a == "--export") {
+      if (!value(o.exportFile) || o.exportFile.empty()) return usage("--export needs a file");
+    } else if (a == "--import") {
+      if (!value(o.importFile) || o.importFile.empty()) return usage("--import needs a file");
     } else if (a == "--script") {
       if (!value(o.script) || o.script.empty()) return usage("--script needs a file");
     } else {
@@ -152,6 +161,7 @@ int parse(int argc, char** argv, Options& o) {
     }
   }
   if (o.playerFaction && !o.simulate) return usage("--player-faction goes with --simulate");
+  if (!o.exportFile.empty() && !o.importFile.empty()) return usage("--export and --import go one at a time");
   return -1;
 }
 
@@ -198,6 +208,26 @@ int stoppedCode(int code) {
   return 128 + signal;
 }
 
+// --export / --import: the backup of the save, with nothing else started.
+int backup(const Options& opt) {
+  if (eng::PrefsStore::Path().empty()) {
+    std::fprintf(stderr, "ninefold: there is no saved game on disk here (no data folder)\n");
+    return 1;
+  }
+  if (!opt.exportFile.empty()) {
+    SaveBackup::Result r = SaveBackup::Export(opt.exportFile);
+    std::fprintf(r.ok() ? stdout : stderr, "ninefold: %s\n", r.message.c_str());
+    return r.ok() ? 0 : 1;
+  }
+  SaveBackup::Result r = SaveBackup::Import(opt.importFile);
+  if (r.ok())
+    std::printf("ninefold: %s\n", r.message.c_str());
+  else
+    std::fprintf(stderr, "ninefold: %s was not imported: %s; the current save is unchanged\n", opt.importFile.c_str(),
+                 r.message.c_str());
+  return r.ok() ? 0 : 1;
+}
+
 int run(Options& opt, RunFolder& folder) {
   if (opt.simulate) {
     opt.headless = true;
@@ -220,9 +250,11 @@ int run(Options& opt, RunFolder& folder) {
     if (!eng::Log::OpenFile(dataDir + "/game.log"))
       eng::Log::Warning("the log file could not be opened in " + dataDir);
     eng::PrefsStore::Open(dataDir);
+    SaveBackup::SetFilesFolder(dataDir + "/" + MatchHistory::REPLAY_FOLDER);
   } else {
     eng::Log::Warning("no data folder: the game will not be saved");
   }
+  if (!opt.exportFile.empty() || !opt.importFile.empty()) return backup(opt);
 
   uint64_t seed = opt.seeded ? opt.seed
                  : opt.simulate ? 1
