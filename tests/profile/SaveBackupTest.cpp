@@ -39,7 +39,11 @@ void writeFile(const fs::path& p, const std::string& text) {
 class SaveBackupTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = scratch("save-backup");
+    // ctest runs the cases side by side: each gets a folder of its own.
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (char& c : name)
+      if (c == '/') c = '_';
+    dir = scratch("save-backup-" + name);
     files = dir / "replays";
     fs::create_directories(files);
     SaveBackup::SetFilesFolder(files.string());
