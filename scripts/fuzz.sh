@@ -1,23 +1,61 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang and runs each for a while (default 60 s each).
-# Usage: scripts/fuzz.sh [seconds-per-target]
+# Fuzzes every reader of data from outside the program or from the save (libFuzzer with ASan and
+# UBSan, built with clang in build-fuzz), one target at a time, each for a number of runs.
+# Usage: scripts/fuzz.sh [runs-per-target [target...]]   (default 1000000 runs, every target)
+# Prints one line per target (runs, seconds, result) and keeps them in build-fuzz/fuzz-summary.txt;
+# a crash leaves its input in build-fuzz/artifacts/ and the exit code is 1.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-secs="${1:-60}"
+runs="${1:-1000000}"
+shift $(( $# > 0 ? 1 : 0 ))
 build="$here/build-fuzz"
-CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNINEFOLD_FUZZ=ON \
-  -DNINEFOLD_TESTS=OFF -DNINEFOLD_BENCH=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target fuzz_card_definitions fuzz_localization_table fuzz_arena_layout fuzz_scene_file
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+  targets=(fuzz_card_definitions fuzz_localization_table fuzz_arena_layout fuzz_scene_file
+    fuzz_owned_cards fuzz_shop_slots fuzz_notification_store fuzz_saved_time fuzz_script)
+fi
+
+NINEFOLD_EXTRA_PACKAGES="clang libclang-rt-dev" CC=clang CXX=clang++ \
+  "$here/scripts/setup.sh" "$build" -DNINEFOLD_FUZZ=ON -DNINEFOLD_TESTS=OFF -DNINEFOLD_BENCH=OFF
+
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-for t in fuzz_card_definitions fuzz_localization_table fuzz_arena_layout fuzz_scene_file; do
+mkdir -p "$build/artifacts"
+summary="$build/fuzz-summary.txt"
+: > "$summary"
+failed=0
+for t in "${targets[@]}"; do
   corpus="$build/corpus/$t"
   mkdir -p "$corpus"
+  # Seeds: the game's own files and saved values of each kind.
   case "$t" in
     fuzz_card_definitions) cp -n "$here/resources/Data/cards.json" "$corpus/" ;;
     fuzz_localization_table) cp -n "$here"/resources/Localization/*.csv "$corpus/" ;;
     fuzz_scene_file) cp -n "$here"/resources/Scenes/*.json "$corpus/" ;;
     fuzz_arena_layout) printf '00+1x2BB000000000000' > "$corpus/seed" ;;
+    fuzz_owned_cards)
+      printf '06100,01110,06010,06070,01130,06050,06080,01140,01050,06100,01110,06010,06010,06020,' > "$corpus/seed"
+      printf '00000,06102,06103,' > "$corpus/deck" ;;
+    fuzz_shop_slots) printf '06102' > "$corpus/entry"; printf 'True,False,True' > "$corpus/claims" ;;
+    fuzz_notification_store)
+      book='{"version":1,"nextId":3,"channels":[{"id":"reward_id","name":"Rewards","importance":3}],'
+      book+='"notifications":[{"id":2,"channel":"reward_id","title":"Ready","text":"Come",'
+      book+='"fireTime":1700000000,"status":"scheduled"}]}'
+      printf '%s' "$book" > "$corpus/seed" ;;
+    fuzz_saved_time) printf '25.12.2026 13:45:00' > "$corpus/seed" ;;
+    fuzz_script) printf 'wait-for GUI/Main/Play 10\nclick GUI/Main/Play\nwait 2.5\ndrag A B\n' > "$corpus/seed" ;;
   esac
-  echo "== $t ($secs s)"
-  (cd "$build" && "$build/fuzz/$t" -max_total_time="$secs" -rss_limit_mb=4096 "$corpus")
+  log="$build/$t.log"
+  start=$(date +%s)
+  set +e
+  (cd "$build" && "$build/fuzz/$t" -runs="$runs" -timeout=20 -rss_limit_mb=2048 \
+    -artifact_prefix="$build/artifacts/$t-" "$corpus" > "$log" 2>&1)
+  rc=$?
+  set -e
+  seconds=$(( $(date +%s) - start ))
+  done_line=$(grep -E "^Done [0-9]+ runs" "$log" | tail -1 || true)
+  result="ok"
+  if [ $rc -ne 0 ]; then result="CRASH (exit $rc, see $log)"; failed=1; fi
+  line="$t: ${done_line:-no runs} ; ${seconds} s ; $result"
+  echo "$line" | tee -a "$summary"
 done
+exit $failed

@@ -11,6 +11,9 @@ packages=(build-essential cmake ninja-build pkg-config
   nlohmann-json3-dev libsqlite3-dev libtweeny-dev libnotify-dev dbus-daemon
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth imagemagick)
+# Tools only some targets need (the fuzzing script asks for clang this way).
+read -r -a extra <<< "${NINEFOLD_EXTRA_PACKAGES:-}"
+packages+=("${extra[@]}")
 
 missing=()
 for p in "${packages[@]}"; do

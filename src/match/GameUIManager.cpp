@@ -20,6 +20,7 @@
 #include "platform/Resources.h"
 #include "platform/SceneManager.h"
 #include "platform/Tweener.h"
+#include "platform/Utf8.h"
 #include "shell/LocalizationManager.h"
 #include "shell/LocalizedText.h"
 #include "shell/SplashConnector.h"
@@ -55,6 +56,26 @@ const char* factionWord(int bonus) {
 }
 }  // namespace
 
+std::vector<std::string> GameUIManager::OpponentNames(const std::string& text, const std::string& source) {
+  std::vector<std::string> names;
+  std::istringstream in(text);
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) continue;
+    const char* why = !Utf8::IsValid(line)                         ? "is not UTF-8"
+                      : Utf8::HasControl(line)                     ? "holds control characters"
+                      : Utf8::Length(line) > MAX_NAME_CHARACTERS ? "is too long"
+                                                                   : nullptr;
+    if (why) {
+      Log::Warning("opponent name on line " + std::to_string(number) + " of " + source + " " + why + "; left out");
+      continue;
+    }
+    names.push_back(line);
+  }
+  return names;
+}
+
 void GameUIManager::Init(GameManager* gm) {
   gameManager = gm;
   UpdateDeckNum();
@@ -73,14 +94,7 @@ void GameUIManager::Init(GameManager* gm) {
     Tweener::Rotate(c->gameObject(), {0, 0, -720}, 1, RotateMode::FastBeyond360).SetLoops(9999, LoopType::Restart);
   if (Text* n = playerNameText.get()) {
     std::vector<std::string> names;
-    if (auto text = Resources::LoadText(textFile)) {
-      std::istringstream in(*text);
-      std::string line;
-      while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (!line.empty()) names.push_back(line);
-      }
-    }
+    if (auto text = Resources::LoadText(textFile)) names = OpponentNames(*text, textFile);
     if (!names.empty()) n->setText(names[Random::Range(0, static_cast<int>(names.size()))]);
   }
   enemyMuted = Random::Range(0, 100) < MUTED_CHANCE_PERCENT;

@@ -30,6 +30,12 @@ class GameUIManager : public eng::Component {
   static constexpr const char* KILLS_KEY = "match_kills";
   // Under the give-up button when the match does not allow giving up.
   static constexpr const char* GIVE_UP_LOCKED_KEY = "match_give_up_locked";
+  // An opponent's name is at most as long as a player's may be typed.
+  static constexpr size_t MAX_NAME_CHARACTERS = 14;
+
+  // The names of the opponent-name list, one a line: a line that is not UTF-8, holds control
+  // characters or is longer than MAX_NAME_CHARACTERS is left out with a warning naming it.
+  static std::vector<std::string> OpponentNames(const std::string& text, const std::string& source);
 
   eng::Ref<eng::Image> soundImage, musicImage;
   eng::Ref<eng::Text> playerDeckNumber, enemyDeckNumber;

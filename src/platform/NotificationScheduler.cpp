@@ -68,7 +68,7 @@ Clock::time_point fromSeconds(long long s) { return Clock::time_point(std::chron
 // limit the next id.
 constexpr long long MAX_FIRE_SECONDS = 253402300799;  // 31.12.9999 23:59:59 UTC
 constexpr long long MAX_ID = 999'999'999;
-constexpr long long MAX_IMPORTANCE = 5;  // the most urgent level a phone knows
+constexpr long long MAX_IMPORTANCE = 4;  // "high", the most urgent level channels take
 
 long long inRange(const nlohmann::json& value, long long min, long long max, const char* what) {
   long long n;

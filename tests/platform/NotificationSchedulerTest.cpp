@@ -163,7 +163,7 @@ TEST_F(NotificationSchedulerTest, SavedNumbersAtTheIntegerLimitsAreBroughtIntoRa
   EXPECT_EQ(all[1].notification.fireTime.time_since_epoch().count(), 0);
   EXPECT_EQ(all[2].notification.fireTime.time_since_epoch(), LAST_SECOND);
   ASSERT_TRUE(NotificationScheduler::GetChannel("reward_id"));
-  EXPECT_EQ(NotificationScheduler::GetChannel("reward_id")->importance, 5);
+  EXPECT_EQ(NotificationScheduler::GetChannel("reward_id")->importance, 4);
   int id = NotificationScheduler::Schedule(reward(1h), "reward_id");
   EXPECT_GT(id, 9);
   EXPECT_LT(id, 1'000'000'000);
