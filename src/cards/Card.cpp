@@ -13,6 +13,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/Palette.h"
 
 using namespace eng;
 
@@ -23,11 +24,11 @@ constexpr int BACKGROUNDS_PER_FACTION = 4;
 constexpr int FIRST_SPELL_NUMBER = 12;
 constexpr int BUILDING_NUMBER = 14;
 
-// The emblem takes the side's colour; the health number turns warm once the card is hurt.
-constexpr Color PLAYER_EMBLEM_TINT = Color::rgba8(112, 172, 255);
-constexpr Color ENEMY_EMBLEM_TINT = Color::rgba8(255, 141, 141);
-constexpr Color HEALTH_COLOR = Color::rgba8(255, 255, 255);
-constexpr Color DAMAGED_HEALTH_COLOR = Color::rgba8(255, 141, 112);
+// The emblem takes the side's colour; the health number turns warm once the card is hurt (palette names).
+constexpr const char* PLAYER_EMBLEM_TINT = "playerTint";
+constexpr const char* ENEMY_EMBLEM_TINT = "enemyTint";
+constexpr const char* HEALTH_COLOR = "white";
+constexpr const char* DAMAGED_HEALTH_COLOR = "hurt";
 constexpr float STATUS_FADE = 0.6f;  // the floating number fades over the end of its rise
 
 const char* const SIDE_PLAYER = "_blue";
@@ -247,7 +248,7 @@ void Card::setIndicatorsGraphics(bool friendly) {
 
   if (Image* e = emblem()) {
     float a = e->color.a;
-    e->color = friendly ? PLAYER_EMBLEM_TINT : ENEMY_EMBLEM_TINT;
+    e->color = Palette::Get(friendly ? PLAYER_EMBLEM_TINT : ENEMY_EMBLEM_TINT);
     e->color.a = a;
   }
 
@@ -274,7 +275,7 @@ void Card::UpdateHealth() {
   Text* t = healthText.get();
   if (!t) return;
   t->setText(std::to_string(std::max(0, hp - damageTaken)));
-  t->color = damageTaken <= 0 ? HEALTH_COLOR : DAMAGED_HEALTH_COLOR;
+  t->color = Palette::Get(damageTaken <= 0 ? HEALTH_COLOR : DAMAGED_HEALTH_COLOR);
 }
 
 void Card::SetIndicatorsColor(Deck::BonusName bonus, bool friendly) {

@@ -23,6 +23,7 @@
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/Palette.h"
 #include "platform/PrefsStore.h"
 #include "platform/Random.h"
 #include "platform/SceneManager.h"
@@ -36,6 +37,9 @@ namespace {
 constexpr const char* STARTING_COLLECTION =
     "06100,06100,01110,01110,06070,06080,01050,01130,06010,06010,06050,01140,06010,06020,06020,06020,06100,06100,"
     "06040,06120,01040,01120";
+// The countdown bar takes the colour of the side on turn (palette names).
+constexpr const char* PLAYER_TIMER_COLOR = "player";
+constexpr const char* ENEMY_TIMER_COLOR = "enemy";
 }  // namespace
 
 GameManager::GameManager() { handSlots.resize(3); }
@@ -400,7 +404,7 @@ void GameManager::StartEnemyTurn() {
     t->BlockTiles(turn / 2, PlayerIndex::ENEMY);
   }
   if (GameUIManager* ui = uiManager.get())
-    if (Image* fill = ui->timerFill.get()) fill->color = Color::rgba8(0xFF, 0x5D, 0x5D);
+    if (Image* fill = ui->timerFill.get()) fill->color = Palette::Get(ENEMY_TIMER_COLOR);
   if (!board->HasEmptyTile()) {
     GameOver(false);
     return;
@@ -427,7 +431,7 @@ void GameManager::StartEnemyTurn() {
 void GameManager::StartPlayerTurn() {
   MatchRecorder::TurnStart recorded(*this, PlayerIndex::PLAYER);
   if (GameUIManager* ui = uiManager.get())
-    if (Image* fill = ui->timerFill.get()) fill->color = Color::rgba8(0x4A, 0xA3, 0xFF);
+    if (Image* fill = ui->timerFill.get()) fill->color = Palette::Get(PLAYER_TIMER_COLOR);
   if (GameplayTutorial* t = tutorialManager.get()) {
     if (turn <= 5) t->ActivateClown(turn / 2);
     t->BlockTiles(turn / 2, PlayerIndex::PLAYER);

@@ -15,6 +15,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/Palette.h"
 #include "platform/Random.h"
 
 using namespace eng;
@@ -38,12 +39,16 @@ constexpr float SHINE_SIZE = 1.6f;  // of the card's size
 constexpr float SHINE_FLARE = 0.35f;
 constexpr float SHINE_TURN = 30.0f;
 
-// The glow behind a card of that rarity; none for COMMON.
+// The glow behind a card of that rarity (palette names); none for COMMON.
+constexpr const char* RARE_SHINE = "player/90";
+constexpr const char* EPIC_SHINE = "spell/95";
+constexpr const char* LEGENDARY_SHINE = "gold";
+
 bool shineColour(Rarity rarity, Color& out) {
   switch (rarity) {
-    case Rarity::RARE: out = Color{0.29f, 0.64f, 1.0f, 0.9f}; return true;
-    case Rarity::EPIC: out = Color{0.70f, 0.42f, 1.0f, 0.95f}; return true;
-    case Rarity::LEGENDARY: out = Color{0.96f, 0.76f, 0.26f, 1.0f}; return true;
+    case Rarity::RARE: out = Palette::Get(RARE_SHINE); return true;
+    case Rarity::EPIC: out = Palette::Get(EPIC_SHINE); return true;
+    case Rarity::LEGENDARY: out = Palette::Get(LEGENDARY_SHINE); return true;
     default: return false;
   }
 }

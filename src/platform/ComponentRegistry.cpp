@@ -6,6 +6,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/Palette.h"
 
 namespace eng {
 
@@ -105,7 +106,7 @@ void FieldReader<std::string>::read(std::string& out, const Json& j, LoadContext
 }
 void FieldReader<Color>::read(Color& out, const Json& j, LoadContext& c) {
   if (j.is_string()) {
-    if (!Color::parse(j.get<std::string>(), out)) c.error("bad colour " + j.dump());
+    if (!Palette::Parse(j.get<std::string>(), out)) c.error("bad colour " + j.dump());
     return;
   }
   if (j.is_array() && (j.size() == 3 || j.size() == 4)) {

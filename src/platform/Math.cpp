@@ -2,23 +2,10 @@
 #include "platform/Math.h"
 
 #include <cstdio>
-#include <map>
 
 namespace eng {
 
 bool Color::parse(const std::string& text, Color& out) {
-  static const std::map<std::string, Color> named = {
-      {"white", {1, 1, 1}},          {"black", {0, 0, 0}},
-      {"red", {1, 0.36f, 0.36f}},    {"green", {0.37f, 0.89f, 0.48f}},
-      {"blue", {0.29f, 0.64f, 1}},   {"orange", {1, 0.6f, 0.24f}},
-      {"yellow", {1, 0.92f, 0.3f}},  {"purple", {0.7f, 0.42f, 1}},
-      {"gold", {0.96f, 0.76f, 0.26f}}, {"grey", {0.6f, 0.6f, 0.6f}},
-      {"clear", {1, 1, 1, 0}},
-  };
-  if (auto it = named.find(text); it != named.end()) {
-    out = it->second;
-    return true;
-  }
   if (text.size() != 7 && text.size() != 9) return false;
   if (text[0] != '#') return false;
   unsigned v[4] = {0, 0, 0, 255};

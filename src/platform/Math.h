@@ -50,7 +50,7 @@ struct Color {
   }
   constexpr Color operator*(Color o) const { return {r * o.r, g * o.g, b * o.b, a * o.a}; }
   constexpr bool operator==(const Color&) const = default;
-  // Parses "#RRGGBB", "#RRGGBBAA" or a name ("white", "orange", ...). Returns false on bad input.
+  // Parses "#RRGGBB" or "#RRGGBBAA"; false on anything else (names: Palette::Parse).
   static bool parse(const std::string& text, Color& out);
   std::string hex() const;
 };

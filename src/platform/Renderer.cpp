@@ -13,6 +13,7 @@
 #include "platform/GameObject.h"
 #include "platform/Graphic.h"
 #include "platform/Log.h"
+#include "platform/Palette.h"
 #include "platform/Resources.h"
 #include "platform/SceneLoader.h"
 #include "platform/Sprite.h"
@@ -32,6 +33,7 @@ void Resources::ClearCaches() {
   Sprite::ClearCache();
   SceneLoader::ClearCache();
   Font::ClearCache();
+  Palette::ClearCache();
 }
 
 std::unique_ptr<Renderer> Renderer::CreateSoftware(int w, int h) {

@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 
+#include "platform/Palette.h"
+
 namespace eng {
 namespace {
 // Reads a tag starting at text[i] == '<'; returns its length or 0 when it is not a known tag.
@@ -57,7 +59,7 @@ std::vector<RichRun> ParseRichText(const std::string& text, bool rich) {
       std::string name, value;
       size_t len = readTag(text, i, name, value);
       Color parsed;
-      if (len > 0 && name == "color" && !Color::parse(value, parsed)) len = 0;
+      if (len > 0 && name == "color" && !Palette::Parse(value, parsed)) len = 0;
       if (len > 0) {
         flush();
         if (name == "color") {

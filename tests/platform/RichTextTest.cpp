@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/GameObject.h"
+#include "platform/Palette.h"
 #include "platform/RichText.h"
 #include "platform/Text.h"
 #include "support/HeadlessEngine.h"
@@ -15,9 +16,7 @@ TEST(RichText, ColourAndSpriteTagsSplitTheText) {
   ASSERT_EQ(runs.size(), 5u);
   EXPECT_EQ(runs[0].text, "-3");
   EXPECT_TRUE(runs[0].hasColor);
-  Color orange;
-  Color::parse("orange", orange);
-  EXPECT_EQ(runs[0].color, orange);
+  EXPECT_EQ(runs[0].color, Palette::Get("damage")) << "orange is the palette's damage colour";
   EXPECT_EQ(runs[1].text, " gold ");
   EXPECT_FALSE(runs[1].hasColor);
   EXPECT_EQ(runs[2].sprite, 1);

@@ -180,7 +180,7 @@ function plate() {
   const d = new Doc(96, 96, 'pl');
   d.add(p(rrectD(4, 8, 88, 86, 24), { fill: '#000000', 'fill-opacity': 0.3 }));
   d.add(p(rrectD(4, 4, 88, 86, 24), { fill: '#6B7BB5' }));
-  d.add(p(rrectD(8, 8, 80, 78, 20), { fill: d.lin([[0, '#2A3564'], [1, P.night0]]) }));
+  d.add(p(rrectD(8, 8, 80, 78, 20), { fill: d.lin([[0, '#2A3564'], [1, P.night]]) }));
   d.add(p(rrectD(14, 12, 68, 10, 5), { fill: '#FFFFFF', 'fill-opacity': 0.12 }));
   return d;
 }

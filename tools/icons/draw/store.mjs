@@ -50,7 +50,7 @@ function cardBack(d, cx, cy, angle, w = 96, h = 132) {
   return g(
     { transform: `rotate(${angle} ${cx} ${cy})` },
     p(rrectD(x - 3, y - 3, w + 6, h + 6, 14), { fill: P.ink }),
-    p(rrectD(x, y, w, h, 11), { fill: d.lin([[0, '#3A4C8C'], [1, P.night0]]) }),
+    p(rrectD(x, y, w, h, 11), { fill: d.lin([[0, '#3A4C8C'], [1, P.night]]) }),
     p(rrectD(x + 7, y + 7, w - 14, h - 14, 7), { fill: 'none', stroke: P.gold, 'stroke-width': 4 }),
     p(polyD(starPts(cx, cy, 22, 9, 4)), { fill: P.gold }),
   );
@@ -84,7 +84,7 @@ function foil(d, kind, outline, { seals = true, peek = false } = {}) {
   // The art: three cards fanned behind the medallion.
   parts.push(cardBack(d, 96, 150, -16), cardBack(d, 160, 150, 16), cardBack(d, 128, 138, 0));
   parts.push(circle(128, 184, 50, { fill: P.ink }));
-  parts.push(circle(128, 184, 44, { fill: d.lin([[0, '#2E3A6E'], [1, P.night0]]) }));
+  parts.push(circle(128, 184, 44, { fill: d.lin([[0, '#2E3A6E'], [1, P.night]]) }));
   if (kind === 'diamond') {
     const gem = [[128, 152], [160, 172], [128, 218], [96, 172]];
     parts.push(p(polyD(gem), { fill: P.ink, stroke: P.ink, 'stroke-width': 8, 'stroke-linejoin': 'round' }));

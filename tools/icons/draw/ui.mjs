@@ -132,7 +132,7 @@ function backdrop(variant, W = 1080) {
   const H = 2400;
   const k = W / 1080;
   const d = new Doc(W, H);
-  d.add(rect(0, 0, W, H, 0, { fill: d.lin([[0, P.night0], [0.55, mix(P.night0, P.night1, 0.6)], [1, P.night1]]) }));
+  d.add(rect(0, 0, W, H, 0, { fill: d.lin([[0, P.night], [0.55, mix(P.night, P.nightLight, 0.6)], [1, P.nightLight]]) }));
   const glow = (cx, cy, r, col, op) => circle(cx, cy, r, { fill: d.radU([[0, col, op], [1, col, 0]], cx, cy, r) });
   if (variant === 'menu') {
     d.add(glow(540 * k, 700, 700 * Math.max(1, k * 0.85), '#5B74C9', 0.35));
@@ -469,7 +469,7 @@ function avatar(name, ring) {
   d.add(circle(128, 128, 118, { fill: P.ink }));
   d.add(circle(128, 128, 111, { fill: d.lin([[0, lighten(ring, 0.3)], [1, darken(ring, 0.25)]]) }));
   d.add(circle(128, 128, 94, { fill: P.ink }));
-  d.add(circle(128, 128, 90, { fill: d.radU([[0, lighten(ring, 0.55)], [1, mix(ring, P.night1, 0.5)]], 128, 100, 110) }));
+  d.add(circle(128, 128, 90, { fill: d.radU([[0, lighten(ring, 0.55)], [1, mix(ring, P.nightLight, 0.5)]], 128, 100, 110) }));
   d.add(place(e.body, e.w, e.h, 52, 46, 152, 152));
   d.add(crescent(128, 128, 106, -155, -70, 7, '#FFFFFF', 0.5));
   return d;
@@ -534,7 +534,7 @@ function logo() {
   d.add(circle(cx, 250, 168, { fill: P.ink }));
   d.add(circle(cx, 250, 158, { fill: gold }));
   d.add(circle(cx, 250, 132, { fill: P.ink }));
-  d.add(circle(cx, 250, 126, { fill: d.lin([[0, '#34427D'], [1, P.night0]]) }));
+  d.add(circle(cx, 250, 126, { fill: d.lin([[0, '#34427D'], [1, P.night]]) }));
   const tileCols = [P.player, P.gold, P.enemy, P.gold, '#FFFFFF', P.gold, P.enemy, P.gold, P.player];
   for (let i = 0; i < 9; i++) {
     const x = cx - 78 + (i % 3) * 54;
