@@ -412,7 +412,7 @@ Routine GameUIManager::loadMenuRoutine() {
       Log::Info("level loaded");
       co_return;
     }
-    if (Text* t = loadingText.get()) t->setText(SplashConnector::ProgressText(op->progress()));
+    SplashConnector::ShowProgress(loadingText.get(), op->progress());
     co_await NextFrame();
   }
 }

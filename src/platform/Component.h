@@ -69,6 +69,8 @@ class Component : public std::enable_shared_from_this<Component> {
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
+  // Counts every Awake: the engine starts what woke up during a frame before drawing it.
+  static inline unsigned long long awakenings_ = 0;
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable did not yet
   bool destroyed_ = false;
   RoutineRunner routines_;

@@ -164,6 +164,27 @@ void Engine::startPending(const std::vector<std::weak_ptr<Component>>& list) {
   });
 }
 
+// What woke up during the frame (a scene that became active, a popup opened) is started and laid
+// out before the frame is drawn, so no frame shows it half made: blank labels, layouts not yet
+// applied, a start-up cover still up. Starts can wake more objects, hence the few rounds.
+void Engine::startBeforeDrawing() {
+  constexpr int ROUNDS = 4;
+  for (int round = 0; round < ROUNDS && Component::awakenings_ != awakeningsStarted_; ++round) {
+    awakeningsStarted_ = Component::awakenings_;
+    std::vector<std::weak_ptr<Component>> list;
+    collect(sceneRoot_.get(), list);
+    collect(persistentRoot_.get(), list);
+    std::vector<std::weak_ptr<Component>> fresh;
+    each(list, "Start", [&fresh](Component& c) {
+      if (c.started_ || !c.awoken_) return;
+      c.started_ = true;
+      c.Start();
+      fresh.push_back(c.weak_from_this());
+    });
+    each(fresh, "LateUpdate", [](Component& c) { c.LateUpdate(); });
+  }
+}
+
 void Engine::setFocus(bool focused) {
   std::vector<std::weak_ptr<Component>> list;
   collect(sceneRoot_.get(), list);
@@ -290,6 +311,7 @@ void Engine::Frame(bool draw) {
   });
 
   SceneManager::Tick();
+  startBeforeDrawing();
   flushDestroyed();
 
   if (renderer_ && (draw || !config_.headless)) renderer_->drawFrame({sceneRoot_.get(), persistentRoot_.get()});

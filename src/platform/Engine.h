@@ -96,6 +96,7 @@ class Engine {
   void layoutRoot(GameObject* root) const;
   void collect(GameObject* o, std::vector<std::weak_ptr<Component>>& out) const;
   void startPending(const std::vector<std::weak_ptr<Component>>& list);
+  void startBeforeDrawing();
   template <class F>
   void each(const std::vector<std::weak_ptr<Component>>& list, const char* hook, F f);
   void pollEvents();
@@ -107,6 +108,7 @@ class Engine {
   EngineConfig config_;
   bool ok_ = false;
   bool quit_ = false;
+  unsigned long long awakeningsStarted_ = 0;
   int width_, height_;
   int targetFrameRate_;
   SDL_Window* window_ = nullptr;

@@ -56,6 +56,7 @@ void GameObject::propagateActive(bool nowActive) {
       if (c->destroyed_) continue;
       if (!c->awoken_) {
         c->awoken_ = true;
+        ++Component::awakenings_;
         c->Awake();
       }
       if (c->enabled_ && !c->enabledCalled_ && activeInHierarchy()) {
@@ -194,6 +195,7 @@ Component* GameObject::attach(std::shared_ptr<Component> c, bool awake) {
   components_.push_back(std::move(c));
   if (awake && activeInHierarchy()) {
     raw->awoken_ = true;
+    ++Component::awakenings_;
     raw->Awake();
     if (raw->enabled_ && !raw->destroyed_ && activeInHierarchy()) {
       raw->enabledCalled_ = true;
@@ -209,6 +211,7 @@ void GameObject::awakeComponents() {
     auto c = components_[i];
     if (c->destroyed_ || c->awoken_) continue;
     c->awoken_ = true;
+    ++Component::awakenings_;
     try {
       c->Awake();
     } catch (const std::exception& e) {

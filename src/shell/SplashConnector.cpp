@@ -5,6 +5,7 @@
 #include "platform/Log.h"
 #include "platform/SceneManager.h"
 #include "platform/Tweener.h"
+#include "shell/LocalizationManager.h"
 
 using namespace eng;
 
@@ -20,7 +21,20 @@ void SplashConnector::Start() {
 }
 
 std::string SplashConnector::ProgressText(float progress) {
-  return "Loading " + std::to_string(static_cast<int>(progress * 100)) + "%";
+  // The language's own word when its table has one, else the fixed English line.
+  std::string word = FALLBACK_LOADING;
+  try {
+    word = LocalizationManager::Localize(LOADING_KEY);
+  } catch (const std::exception&) {
+  }
+  return word + " " + std::to_string(static_cast<int>(progress * 100)) + "%";
+}
+
+void SplashConnector::ShowProgress(Text* text, float progress) {
+  if (!text) return;
+  // Written here rather than by a localized label, so it takes the language's face itself.
+  text->setFont(LocalizationManager::CurrentFont());
+  text->setText(ProgressText(progress));
 }
 
 void SplashConnector::LoadMenuAsync() { StartCoroutine(loadRoutine()); }
@@ -34,7 +48,7 @@ Routine SplashConnector::loadRoutine() {
       if (!op->failed()) Log::Info("level loaded");
       co_return;
     }
-    if (Text* t = loadingText.get()) t->setText(ProgressText(op->progress()));
+    ShowProgress(loadingText.get(), op->progress());
     co_await NextFrame();
   }
 }

@@ -295,6 +295,69 @@ TEST(LocalizationTables, KeysLookedUpByNameArePresent) {
     for (const std::string& key : required) EXPECT_TRUE(keys.count(key)) << "missing key \"" << key << "\"";
 }
 
+// What players read, checked where readers of each language found the tables wrong: exact texts,
+// words that must be there, and words that must be nowhere in a language.
+TEST(LocalizationTables, TextsReadAsTheirLanguagesReadersExpect) {
+    std::map<std::string, std::map<std::string, std::string>> text;  // key -> language -> text
+    for (const Table& t : shippedTables().tables)
+        for (const Row& r : t.rows)
+            for (size_t i = 0; i < t.languages.size() && i < r.texts.size(); ++i) text[r.key][t.languages[i]] = r.texts[i];
+    auto of = [&](const std::string& key, const std::string& language) { return text[key][language]; };
+
+    // A whole text, or a part that must be in it.
+    struct Reading {
+        const char* key;
+        const char* language;
+        const char* text;
+        bool whole;
+    };
+    for (const Reading& e : std::vector<Reading>{
+             {"ui_next_card", "Russian", "Следующая", true},       {"pack_silver", "French", "Pack argent", true},
+             {"pack_gold", "French", "Pack or", true},              {"pack_diamond", "French", "Pack diamant", true},
+             {"match_give_up", "Italian", "Abbandona", true},       {"Sort_4", "Italian", "Cura", true},
+             {"claim", "French", "Récupérer", true},                {"shop_offers_title", "Russian", "Карты в продаже", true},
+             {"ui_new", "Russian", "Новинка!", true},               {"match_resume", "Portuguese", "Continuar", true},
+             {"deck_bonus_stealth", "French", "Furtivité", true},   {"lang_current", "English", "English", true},
+             {"lang_current", "German", "Deutsch", true},           {"lang_current", "Spanish", "Español", true},
+             {"lang_current", "French", "Français", true},          {"lang_current", "Italian", "Italiano", true},
+             {"lang_current", "Portuguese", "Português", true},     {"lang_current", "Russian", "Русский", true},
+             {"Hunter_bonus", "Russian", "максимальное здоровье", false},
+             {"Hunter_bonus", "Spanish", "vida máxima", false},     {"Hunter_bonus", "Portuguese", "vida máxima", false},
+             {"first_pack", "French", "pack argent", false},        {"second_pack", "French", "pack or", false},
+             {"third_pack", "French", "pack diamant", false},       {"tut_play", "Portuguese", "Bem-vindo", false},
+             {"tut_play", "Italian", "Benvenuto", false},
+             {"Undead_bonus", "English", "After each of its turns", false},
+             {"Undead_bonus", "German", "Nach jedem seiner Züge", false},
+             {"Undead_bonus", "Spanish", "Después de cada uno de sus turnos", false},
+             {"Undead_bonus", "French", "Après chacun de ses tours", false},
+             {"Undead_bonus", "Italian", "Dopo ogni suo turno", false},
+             {"Undead_bonus", "Portuguese", "Depois de cada um de seus turnos", false},
+             {"Undead_bonus", "Russian", "После каждого её хода", false}}) {
+        const std::string shown = of(e.key, e.language);
+        if (e.whole)
+            EXPECT_EQ(shown, e.text) << e.key << " (" << e.language << ")";
+        else
+            EXPECT_NE(shown.find(e.text), std::string::npos) << e.key << " (" << e.language << ") lacks \"" << e.text << "\": " << shown;
+    }
+
+    // Words that must be nowhere: heals are drawn as drops, not arrows; French says "pack" for the
+    // card packs and puts a no-break space (not a plain one) before ! ? : ; and inside « »; Spanish
+    // deck places are "espacios"; English keeps to British spelling.
+    const std::map<std::string, std::vector<std::string>> nowhere = {
+        {"English", {"ealing arrow", "Defense", "defense", "color", "Color", "center", "neighbor", "favorite", "gray"}},
+        {"German", {"Heilpfeil"}},
+        {"Spanish", {"flechas de curación", "hueco"}},
+        {"French", {"flèches de soin", "aquet", " !", " ?", " :", " ;", "« "}},
+        {"Italian", {"frecce di cura"}},
+        {"Portuguese", {"etas de cura"}},
+        {"Russian", {"трелки лечения"}}};
+    for (const auto& [key, texts] : text)
+        for (const auto& [language, words] : nowhere)
+            for (const std::string& word : words)
+                EXPECT_EQ(texts.at(language).find(word), std::string::npos)
+                    << key << " (" << language << ") says \"" << word << "\": " << texts.at(language);
+}
+
 class LocalizationFonts : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {

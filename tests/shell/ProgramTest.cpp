@@ -41,11 +41,16 @@ TEST(Program, HeadlessScreenshotsOfTheSplashAtTwoSizes) {
   for (std::string size : {"1080x2400", "540x1200"}) {
     fs::path png = shots / ("splash_" + size + ".png");
     fs::remove(png);
-    RunResult r = run("--headless --data-dir " + (dir / size).string() + " --size " + size + " --frames 5 --screenshot " +
+    // The second frame: the splash counts up while the menu loads behind it.
+    RunResult r = run("--headless --data-dir " + (dir / size).string() + " --size " + size + " --frames 2 --screenshot " +
                 png.string());
     EXPECT_EQ(r.code, 0) << r.output;
     EXPECT_TRUE(fs::exists(png)) << size;
     EXPECT_GT(fs::file_size(png), 10000u) << size;
+    std::ifstream log(dir / size / "game.log");
+    std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("scene Splash is active"), std::string::npos) << text;
+    EXPECT_EQ(text.find("scene Menu is active"), std::string::npos) << "the picture is of the menu, not the splash";
   }
 }
 
