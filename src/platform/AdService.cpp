@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -118,6 +119,7 @@ struct LocalAdService::State : std::enable_shared_from_this<LocalAdService::Stat
   bool testMode = false;
   float closeDelay = CLOSE_DELAY_SECONDS;
   std::function<std::string()> language;
+  std::function<std::string(const std::string&)> texts;
 
   // A start-up in progress, with everyone waiting for it.
   TweenHandle initAnswer;
@@ -179,7 +181,7 @@ struct LocalAdService::State : std::enable_shared_from_this<LocalAdService::Stat
     if (mode == FailureMode::Load) {
       error = AdLoadError::NoFill;
       message = "no house ad to fill the placement (failure mode \"load\")";
-    } else if (std::string why; !HouseAd::LoadContent(currentLanguage(), &why)) {
+    } else if (std::string why; !content(&why)) {
       error = AdLoadError::NoFill;
       message = "no house ad to fill the placement: " + why;
     } else {
@@ -228,6 +230,15 @@ struct LocalAdService::State : std::enable_shared_from_this<LocalAdService::Stat
   }
 
   std::string currentLanguage() const { return language ? language() : Application::systemLanguage(); }
+  // The house ad's content in the current language, its texts from the text source where it has them.
+  std::optional<HouseAd::Content> content(std::string* why) const {
+    auto c = HouseAd::LoadContent(currentLanguage(), why);
+    if (!c || !texts) return c;
+    for (const auto& [field, member] : {std::pair{"headline", &HouseAd::Content::headline}, std::pair{"body", &HouseAd::Content::body},
+                                        std::pair{"cta", &HouseAd::Content::cta}, std::pair{"tag", &HouseAd::Content::tag}})
+      if (std::string text = texts(field); !text.empty()) (*c).*member = text;
+    return c;
+  }
 
   bool overlayUp() const { return showing && overlay.alive(); }
 };
@@ -268,6 +279,9 @@ const std::string& LocalAdService::gameId() const { return s_->gameId; }
 bool LocalAdService::testMode() const { return s_->testMode; }
 void LocalAdService::SetCloseDelay(float seconds) { s_->closeDelay = std::max(0.0f, seconds); }
 void LocalAdService::SetLanguageSource(std::function<std::string()> source) { s_->language = std::move(source); }
+void LocalAdService::SetTextSource(std::function<std::string(const std::string&)> source) {
+  s_->texts = std::move(source);
+}
 int LocalAdService::loadRequests() const { return s_->loadRequests; }
 int LocalAdService::showRequests() const { return s_->showRequests; }
 
@@ -336,7 +350,7 @@ void LocalAdService::Show(const std::string& placementId, std::weak_ptr<IAdsShow
                       "the house ad could not be shown (failure mode \"show\")");
   Engine* engine = Engine::Instance();
   std::string why;
-  auto content = HouseAd::LoadContent(s.currentLanguage(), &why);
+  auto content = s.content(&why);
   if (!engine || !content)
     return s.failShow(placementId, listener, AdShowError::InternalError,
                       engine ? "the house ad could not be built: " + why : "no engine is running");

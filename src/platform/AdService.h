@@ -122,6 +122,9 @@ class LocalAdService : public AdService {
   // Where the house ad takes its language from ("English", "German", ...); by default the
   // device's language.
   void SetLanguageSource(std::function<std::string()> source);
+  // Where the house ad takes its texts from: asked for "headline", "body", "cta" and "tag" in the
+  // current language. An empty answer (or no source) keeps the house ad file's own text.
+  void SetTextSource(std::function<std::string(const std::string& field)> source);
 
   // Requests the service has answered or still has to: for tests that check nothing loops.
   int loadRequests() const;

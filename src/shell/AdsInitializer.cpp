@@ -1,6 +1,8 @@
 // Ad service start-up for the scene, and the house ad's language following the game's.
 #include "shell/AdsInitializer.h"
 
+#include <map>
+
 #include "platform/Application.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
@@ -11,9 +13,25 @@ using namespace eng;
 
 void AdsInitializer::Awake() {
   // The desktop's house ad speaks the language the player chose, not the device's.
-  if (auto* local = dynamic_cast<LocalAdService*>(&AdService::Get()))
+  if (auto* local = dynamic_cast<LocalAdService*>(&AdService::Get())) {
     local->SetLanguageSource([] { return LocalizationManager::Language(); });
+    local->SetTextSource(HouseAdText);
+  }
   InitializeAds();
+}
+
+std::string AdsInitializer::HouseAdText(const std::string& field) {
+  // The house ad's texts are the game's like every other text: they come from the tables.
+  static const std::map<std::string, std::string> keys = {
+      {"headline", "ad_house_headline"}, {"body", "ad_house_text"}, {"cta", "ad_house_cta"}, {"tag", "ad_label"}};
+  auto key = keys.find(field);
+  if (key == keys.end()) return "";
+  try {
+    return LocalizationManager::Localize(key->second);
+  } catch (const std::exception& e) {
+    Log::Warning(std::string("the house ad keeps its own text: ") + e.what());
+    return "";
+  }
 }
 
 void AdsInitializer::InitializeAds() {

@@ -21,6 +21,10 @@ class AdsInitializer : public eng::Component, public eng::IAdsInitializationList
   // Starts the service unless it is running already (also after a failed show).
   void InitializeAds();
 
+  // The house ad's text for one of its fields ("headline", "body", "cta", "tag") in the current
+  // language, from the localization tables; empty when the tables have none.
+  static std::string HouseAdText(const std::string& field);
+
   void OnInitializationComplete() override;
   void OnInitializationFailed(eng::AdInitializationError error, const std::string& message) override;
 };

@@ -223,7 +223,7 @@ TEST_F(LocalAdServiceTest, AListenerThatIsGoneGetsNoAnswer) {
   EXPECT_TRUE(service->IsInitialized());
 }
 
-TEST(HouseAdContent, EveryLanguageHasItsTextsAndTheFontsHaveTheirGlyphs) {
+TEST(HouseAdContent, EveryLanguageHasTextsAndItsOwnFaces) {
   auto engine = test::headlessEngine();
   for (const char* lang : {"English", "German", "Spanish", "French", "Italian", "Portuguese", "Russian", "Klingon"}) {
     std::string why;
@@ -232,17 +232,30 @@ TEST(HouseAdContent, EveryLanguageHasItsTextsAndTheFontsHaveTheirGlyphs) {
     EXPECT_FALSE(c->body.empty()) << lang;
     EXPECT_FALSE(c->tag.empty()) << lang;
   }
+  // On its own the ad speaks English; a language keeps its faces (Cyrillic needs another one).
   auto en = HouseAd::LoadContent("English");
   auto ru = HouseAd::LoadContent("Russian");
-  auto xx = HouseAd::LoadContent("Klingon");
-  EXPECT_EQ(xx->headline, en->headline);
-  EXPECT_NE(ru->headline, en->headline);
+  EXPECT_EQ(ru->headline, en->headline);
   EXPECT_EQ(ru->title, en->title);
   EXPECT_NE(ru->headlineFont, en->headlineFont);
 }
 
-// Looked at by eye: the house ad as players see it, on a tall phone in English and on a shorter
-// one in Russian (another face for the Cyrillic texts).
+TEST_F(LocalAdServiceTest, TheTextSourceGivesTheAdItsTextsAndAnEmptyAnswerKeepsTheFilesOwn) {
+  service->SetTextSource([](const std::string& field) { return field == "tag" ? std::string() : "the " + field; });
+  ready();
+  service->Show("P", rec);
+  engine->Frame(false);
+  GameObject* panel = engine->persistentRoot()->Find("HouseAd/Panel");
+  ASSERT_NE(panel, nullptr);
+  auto shown = [&](const char* path) { return panel->Find(path)->GetComponentInChildren<Text>(true)->getText(); };
+  EXPECT_EQ(shown("Headline"), "the headline");
+  EXPECT_EQ(shown("Body"), "the body");
+  EXPECT_EQ(shown("Cta/Label"), "the cta");
+  EXPECT_EQ(shown("Tag/Label"), "AD");
+}
+
+// Looked at by eye: the house ad on its own, on a tall phone (the game's languages are pictured with
+// the game's texts in tests/shell/AdsTest.cpp).
 TEST(HouseAdScreenshot, HouseAdOnPhoneScreens) {
   struct Shot {
     int w, h;
@@ -251,7 +264,7 @@ TEST(HouseAdScreenshot, HouseAdOnPhoneScreens) {
   };
   std::string dir = NINEFOLD_BINARY_DIR "/screenshots";
   std::filesystem::create_directories(dir);
-  for (const Shot& shot : {Shot{1080, 2400, "English", "house_ad"}, Shot{1080, 1920, "Russian", "house_ad_ru_1080x1920"}}) {
+  for (const Shot& shot : {Shot{1080, 2400, "English", "house_ad"}}) {
     auto engine = test::headlessEngine(true, shot.w, shot.h);
     auto service = std::make_shared<LocalAdService>(false);
     std::string language = shot.language;

@@ -3,18 +3,24 @@
 // keeps failing being retried at a growing pause instead of at once.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/AdService.h"
 #include "platform/Button.h"
+#include "platform/Font.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/PrefsStore.h"
 #include "platform/SceneManager.h"
+#include "platform/Text.h"
 #include "shell/Ads.h"
 #include "shell/AdsInitializer.h"
+#include "shell/LocalizationManager.h"
 #include "support/HeadlessEngine.h"
+#include "support/ScreenText.h"
 #include "support/TestEnvironment.h"
 
 using namespace eng;
@@ -173,6 +179,49 @@ TEST_F(AdsTest, AShowWhileARetryWaitsLoadsAtOnceWithoutASecondRetryChain) {
   int requests = service->loadRequests();
   engine->RunSeconds(30);
   EXPECT_EQ(service->loadRequests(), requests);
+}
+
+// The house ad speaks the player's language with the game's own texts (the localization tables),
+// in faces that have their letters; pictured in French and in Russian.
+TEST(HouseAdTexts, TheHouseAdSaysTheTablesTextsInThePlayersLanguage) {
+  struct Shot {
+    int w, h;
+    int language;  // index of the saved choice
+    const char* headline;
+    const char* tag;
+    const char* file;
+  };
+  for (const Shot& shot : {Shot{1080, 2400, 3, "Les packs or sont là\u00a0!", "PUB", "house_ad_fr_1080x2400"},
+                           Shot{1080, 1920, 6, "Золотые наборы уже здесь!", "РЕКЛАМА", "house_ad_ru_1080x1920"}}) {
+    SCOPED_TRACE(shot.file);
+    test::useFixtureResources();
+    LocalizationManager::Reset();
+    PrefsStore::SetInt(LocalizationManager::CHOSEN_LANGUAGE_KEY, shot.language);
+    auto engine = test::headlessEngine(true, shot.w, shot.h);
+    auto service = std::make_shared<LocalAdService>(false);
+    AdService::SetInstance(service);
+    ASSERT_TRUE(SceneManager::LoadSceneNow("AdsScene"));
+    engine->RunSeconds(1);
+    SceneManager::Find("Ads")->GetComponent<Ads>()->ShowAd();
+    engine->RunSeconds(LocalAdService::CLOSE_DELAY_SECONDS + 0.5);
+    GameObject* panel = engine->persistentRoot()->Find("HouseAd/Panel");
+    ASSERT_NE(panel, nullptr);
+    for (const auto& [path, expected] : {std::pair<const char*, std::string>{"Headline", shot.headline},
+                                         {"Tag/Label", shot.tag},
+                                         {"Body", LocalizationManager::Localize("ad_house_text")},
+                                         {"Cta/Label", LocalizationManager::Localize("ad_house_cta")}}) {
+      Text* t = panel->Find(path)->GetComponentInChildren<Text>(true);
+      EXPECT_EQ(t->getText(), expected) << path;
+      for (char32_t cp : test::codePoints(t->getText())) {
+        if (cp <= U' ' || cp == 0xA0) continue;
+        EXPECT_TRUE(Font::HasGlyph(t->font, cp)) << path << ": " << t->font << " lacks U+" << std::hex << static_cast<unsigned>(cp);
+      }
+    }
+    std::filesystem::path dir = std::filesystem::path(NINEFOLD_BINARY_DIR) / "screenshots";
+    std::filesystem::create_directories(dir);
+    ASSERT_TRUE(engine->screenshot((dir / (std::string(shot.file) + ".png")).string()));
+    AdService::SetInstance(nullptr);
+  }
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 // arrows, and a restart round trip for every language.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "platform/Application.h"
 #include "platform/Button.h"
 #include "platform/GameObject.h"
@@ -173,3 +177,16 @@ TEST_F(LanguageChangerTest, EveryPickedLanguageComesBackAfterARestart) {
 }
 
 }  // namespace
+
+// The Portuguese texts are Brazilian ("você", "Bônus"), so the picker shows Brazil's flag (blue
+// globe, no red), not Portugal's.
+TEST(LanguageFlags, ThePortugueseEntryShowsTheFlagOfItsBrazilianTexts) {
+  std::ifstream in(NINEFOLD_FIXTURES_DIR "/../../resources/Graphics/Flags/pt.svg");
+  std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(svg.empty());
+  EXPECT_NE(svg.find("#0052b4"), std::string::npos) << "no blue globe";
+  EXPECT_EQ(svg.find("#d80027"), std::string::npos) << "the red of Portugal's flag";
+  LocalizationManager::Read();
+  LocalizationManager::SetLanguage("Portuguese");
+  EXPECT_NE(LocalizationManager::Localize("deck_bonus_none").find("bônus"), std::string::npos);
+}

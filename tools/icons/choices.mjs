@@ -69,7 +69,7 @@ export const emotes = [
 
 // Language flags: circle-flags name -> our file name (language code).
 export const flags = [
-  ['gb', 'en'], ['de', 'de'], ['es', 'es'], ['fr', 'fr'], ['it', 'it'], ['pt', 'pt'], ['ru', 'ru'],
+  ['gb', 'en'], ['de', 'de'], ['es', 'es'], ['fr', 'fr'], ['it', 'it'], ['br', 'pt'], ['ru', 'ru'],
 ];
 
 // All game-icons names that compose.mjs needs.
