@@ -21,6 +21,7 @@
 #include "platform/HorizontalLayoutGroup.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/Palette.h"
 #include "platform/PrefsStore.h"
 #include "platform/Random.h"
 #include "platform/SceneLoader.h"
@@ -34,12 +35,13 @@ using Bonus = Deck::BonusName;
 
 namespace {
 
-// Counter colours against a deck limit.
-constexpr Color BELOW_LIMIT_COLOR{1, 1, 1, 1};
-constexpr Color AT_LIMIT_COLOR = Color::rgba8(0x5C, 0xE1, 0xE6);
-constexpr Color OVER_LIMIT_COLOR = Color::rgba8(0xFF, 0x5D, 0x5D);
-constexpr Color COST_AFFORDABLE_COLOR{1, 1, 1, 1};
-constexpr Color COST_TOO_HIGH_COLOR = Color::rgba8(0xFF, 0x5D, 0x5D);
+// Palette names: counter colours against a deck limit, the cost label, the anvil's preview.
+constexpr const char* BELOW_LIMIT_COLOR = "white";
+constexpr const char* AT_LIMIT_COLOR = "cyan";
+constexpr const char* OVER_LIMIT_COLOR = "red";
+constexpr const char* COST_AFFORDABLE_COLOR = "white";
+constexpr const char* COST_TOO_HIGH_COLOR = "red";
+constexpr const char* PREVIEW_COLOR = "white";
 constexpr const char* SPRITE_GOLD = "<sprite=1>";
 constexpr float NOTICE_FADE = 0.15f;
 constexpr float REFUSE_SHAKE = 14;
@@ -253,7 +255,7 @@ void InventoryManager::updateCounter() {
   spellsCount = spells;
   buildingsCount = buildings;
   auto colour = [](int count, int limit) {
-    return count > limit ? OVER_LIMIT_COLOR : count == limit ? AT_LIMIT_COLOR : BELOW_LIMIT_COLOR;
+    return Palette::Get(count > limit ? OVER_LIMIT_COLOR : count == limit ? AT_LIMIT_COLOR : BELOW_LIMIT_COLOR);
   };
   int counts[3] = {heroes, spells, buildings};
   for (size_t i = 0; i < cardsCounters.size() && i < 3; ++i)
@@ -925,8 +927,10 @@ void InventoryManager::addCardToCrafting() {
   }
   Card* preview = makeCard(base->id, static_cast<Rarity>(static_cast<int>(base->rarity) + 1));
   if (preview) {
+    Color tint = Palette::Get(PREVIEW_COLOR);
+    tint.a = PREVIEW_ALPHA;
     for (auto* img : {preview->background.get(), preview->icon.get()})
-      if (img) img->color = Color{1, 1, 1, PREVIEW_ALPHA};
+      if (img) img->color = tint;
     if (CardSlot* result = craftingSlot.get()) result->InsertCard(preview);
   }
   int price = preview ? static_cast<int>(preview->GetGoldValue() * UPGRADE_COST_SHARE) : 0;
@@ -951,7 +955,7 @@ void InventoryManager::setUpgradeCost(int price) {
   if (label) label->setText("-" + std::to_string(price) + SPRITE_GOLD);
   const bool affordable = currentGold() >= std::abs(price);
   setMergeInteractable(affordable);
-  if (label) label->color = affordable ? COST_AFFORDABLE_COLOR : COST_TOO_HIGH_COLOR;
+  if (label) label->color = Palette::Get(affordable ? COST_AFFORDABLE_COLOR : COST_TOO_HIGH_COLOR);
   if (!affordable)
     setUpgradeHint("collection_not_enough_gold", {std::to_string(std::abs(price))});
   else if (price != 0)
@@ -1037,7 +1041,7 @@ void InventoryManager::upgradeCard() {
         Card* c = craftedRef.get();
         if (!c) return;
         for (auto* img : {c->background.get(), c->icon.get()})
-          if (img) img->color = Color{1, 1, 1, 1};
+          if (img) img->color = Palette::Get(PREVIEW_COLOR);
         Tweener::Scale(c->gameObject(), 1.0f, MERGE_SETTLE_DURATION)
             .SetEase(Ease::OutBounce)
             .SetDelay(MERGE_HOLD)
