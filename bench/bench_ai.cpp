@@ -32,6 +32,7 @@ struct BenchMatch : Component, MatchControl, BoardHost {
   void PlaceCard(Tile*, Card*, PlayerIndex) override {}
   void GameOver(bool) override {}
   void endTurn() override {}
+  bool matchOver() const override { return false; }
   Deck* deckOf(PlayerIndex) override { return deck.get(); }
   bool tutorialBlocked() const override { return true; }
   void enemyEmote(bool) override {}

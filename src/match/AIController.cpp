@@ -112,13 +112,15 @@ bool AIController::IsThinking() const { return thinking_ != 0 && IsRoutineRunnin
 
 Routine AIController::DelayTurn() {
   co_await Seconds(thinkingSeconds());
+  // A match that ended while the opponent thought (the player gave up) gets no move.
+  if (MatchControl* match = gameManager(); !match || match->matchOver()) co_return;
   CalculateMove();
 }
 
 Routine AIController::DelayTutorialTurn(Ref<Card> card) {
   co_await Seconds(thinkingSeconds());
   MatchControl* match = gameManager();
-  if (!match) co_return;
+  if (!match || match->matchOver()) co_return;
   Tile* tile = getRandomFreeTile();
   if (!tile) {
     Log::Info(NO_FREE_TILE_LINE);

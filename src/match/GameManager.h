@@ -112,7 +112,7 @@ class GameManager : public eng::Component, public BoardHost, public MatchControl
 
   bool settled() const { return settled_; }
   // GameOver has run: from then on nothing of the match acts.
-  bool matchOver() const { return gameOverCalled_; }
+  bool matchOver() const override { return gameOverCalled_; }
   int enemyStars() const { return enemyStars_; }
 
  private:

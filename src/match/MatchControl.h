@@ -23,4 +23,6 @@ class MatchControl {
   virtual void GameOver(bool leftMatch) = 0;
   // The opponent has moved.
   virtual void endTurn() = 0;
+  // The match has ended: a move still being thought about is dropped.
+  virtual bool matchOver() const = 0;
 };

@@ -64,6 +64,7 @@ struct FakeMatch : Component, MatchControl, BoardHost {
     leftMatch = left;
   }
   void endTurn() override { ++endTurns; }
+  bool matchOver() const override { return false; }
   Deck* deckOf(PlayerIndex side) override { return (side == P ? playerDeck : enemyDeck).get(); }
   bool tutorialBlocked() const override { return true; }
   void enemyEmote(bool) override {}

@@ -262,8 +262,12 @@ TEST_F(MatchEnd, GivingUpFromTheSettingsPopupWhileTheOpponentThinksLeavesTheBoar
   ASSERT_TRUE(gm->settled());
   EXPECT_TRUE(gm->uiManager->looseScreen->activeSelf());
   int turn = gm->turn;
+  const size_t deck = gm->enemyDeck->cards.size();
+  LogCapture log;
   engine->RunSeconds(8);
   EXPECT_EQ(gm->turn, turn) << "no move after the match has ended";
+  EXPECT_EQ(gm->enemyDeck->cards.size(), deck) << "the opponent drew a card for a move it did not make";
+  EXPECT_FALSE(log.contains("PALCE CARD 0") || log.contains("PALCE CARD 1") || log.contains("PALCE CARD 2"));
   int cards = 0;
   for (int i = 0; i < 9; ++i) cards += tile(i)->card ? 1 : 0;
   EXPECT_EQ(cards, 1);
