@@ -1023,6 +1023,9 @@ void InventoryManager::upgradeCard() {
       if (CardSlot* slot = anvilSlots[i].get()) slot->ClearSlot();
     result->InsertCard(nullptr);
     PrefsStore::SetString(OWNED_CARDS_KEY, OwnedCardsString({crafted}));
+    // The guide's merge step is reached with the merge itself: a kill during the animation
+    // resumes at the shop step, not at a merge the cards no longer allow.
+    if (tutorialActive()) m->tutorialManager->SetCheckpoint(TutorialCheckpoint::MERGE);
     if (!tx.Commit()) Log::Error("the merge could not be saved");
   }
   setMergeInteractable(false);

@@ -18,6 +18,11 @@ class TutorialManager : public eng::Component {
   static constexpr int FINAL_STAGE = 9;  // the PACK popup closed: the tutorial is over
   static constexpr const char* STAGE_KEY = "tutorialStage";
   static constexpr const char* COMPLETED_KEY = "tutorialCompleted";
+  // How far below the pulse object's position the hand cursor's fingertip rests (reference units).
+  static constexpr float HAND_OFFSET = 20;
+  // The hand's tap: its picture dips this far and back, over this many seconds each way.
+  static constexpr float HAND_TAP_DEPTH = 26;
+  static constexpr float HAND_TAP_TIME = 0.45f;
 
   // The guide popups, indexed by phase value.
   std::vector<eng::Ref<TutorialClown>> tutorialClowns;
@@ -39,7 +44,15 @@ class TutorialManager : public eng::Component {
 
   // The phases asked for, oldest first (what the menu and the screens requested, popup or not).
   const std::vector<TutorialPhase>& activations() const { return activations_; }
+  // The popup of a phase while it can still be shown (not closed in this menu), or null.
+  TutorialClown* popup(TutorialPhase phase) const;
+
+  void Start() override;
+  void LateUpdate() override;
 
  private:
+  void placeHand(TutorialClown* owner);
+  void pointHandAt(eng::GameObject* target);
   std::vector<TutorialPhase> activations_;
+  eng::Ref<TutorialClown> handOwner_;  // the popup whose pulse object the hand points at
 };

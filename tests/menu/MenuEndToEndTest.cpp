@@ -1,5 +1,6 @@
 // The whole way round in the real program on a fresh save, driven like a player with the
-// developer keys on: splash, menu, the scripted first match by drags, the result, the menu again;
+// developer keys on: splash, menu, the scripted first match by drags, the result, the menu again
+// and its guide followed to the end;
 // a new name, music off and on, German from the settings, stars from the developer key, a match
 // in the plain arena, the newly unlocked arena chosen at the next menu start, a match there to its
 // end and back. The saved keys and the effects that really played are checked in the end.
@@ -14,6 +15,8 @@
 #include <regex>
 #include <sstream>
 #include <string>
+
+#include "support/GameProgram.h"
 
 namespace fs = std::filesystem;
 
@@ -76,6 +79,9 @@ std::string wholeWayRound(const fs::path& dir) {
     s << "drag GUI/BottomBar/Cards/Slot" << t.slot << " GUI/GameArea/Board/Tile" << t.tile << "\n";
   }
   backToMenu(s);
+  s << "# the menu guide, followed to its end, and back to the main screen\n";
+  s << test::MenuGuideScript();
+  s << "click GUI/BottomPanel/MiddleButton\nwait 1.2\n";
 
   s << "# a name with the keyboard\n";
   s << "click GUI/Screens/Main/TopBar/PlayerInfo/Button\n";

@@ -16,6 +16,7 @@ namespace {
 class MenuPagesTest : public MenuFixture {};
 
 TEST_F(MenuPagesTest, HelpPagesTurnFromTheSettingsShowRealCardsAndReopenOnTheFirstPage) {
+  PrefsStore::SetInt("tutorialStage", 9);  // past the guide, whose popups would dim the screen
   ASSERT_NE(loadMenu(), nullptr);
   tap("GUI/Screens/Main/TopBar/SettingsButton");
   tap("GUI/Settings/Panel/Help");

@@ -128,7 +128,7 @@ TEST_F(MenuTest, ThePackStepHoldsTheStoreButtonForASlideThenAsksForThePackPhase)
   savePlayedProfile(1);
   for (const char* checkpoint : {"REWARD", "MERGE", "SHOP"}) PrefsStore::SetInt(checkpoint, 1);
   ASSERT_NE(loadMenu(), nullptr);
-  Button* store = find("GUI/BottomPanel/LeftButton")->GetComponent<Button>();
+  Button* store = menu->leftButton.get();
   EXPECT_FALSE(store->interactable);
   runSeconds(ui()->screenSwitchTime + 0.1);
   EXPECT_TRUE(store->interactable);
@@ -177,6 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<SwipeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MenuTest, TheBottomBarSlidesTheStripHidesTheOtherScreensAndTintsItsButtons) {
+  PrefsStore::SetInt("tutorialStage", 9);  // past the guide, whose popups would dim the screen
   ASSERT_NE(loadMenu(), nullptr);
   tap("GUI/BottomPanel/LeftButton");
   EXPECT_TRUE(played(SoundEffect::UI_CLICK));
@@ -206,6 +207,7 @@ TEST_F(MenuTest, TheBottomBarSlidesTheStripHidesTheOtherScreensAndTintsItsButton
 }
 
 TEST_F(MenuTest, TheSoundSwitchesSaveTheirStateShowItAndSilenceTheEffects) {
+  PrefsStore::SetInt("tutorialStage", 9);  // past the guide, whose popups would dim the screen
   ASSERT_NE(loadMenu(), nullptr);
   tap("GUI/Screens/Main/TopBar/SettingsButton");
   ASSERT_TRUE(find("GUI/Settings")->activeSelf());
@@ -235,6 +237,7 @@ TEST_F(MenuTest, TheSoundSwitchesSaveTheirStateShowItAndSilenceTheEffects) {
 }
 
 TEST_F(MenuTest, TheNamePopupShowsTypedMarkupLiterallyLimitsTheLengthAndIgnoresABlankName) {
+  PrefsStore::SetInt("tutorialStage", 9);  // past the guide, whose popups would dim the screen
   ASSERT_NE(loadMenu(), nullptr);
   auto field = [&] { return find("GUI/NamePopup/Body/Field")->GetComponent<InputField>(); };
   auto rename = [&](const std::string& typed) {
@@ -336,6 +339,7 @@ TEST_F(MenuTest, TheDeckBonusPopupExplainsTheBonusOrHowToGetOne) {
       {Deck::BonusName::DEFENSE, "Knight_bonus"}};
   for (const auto& [bonus, key] : keys) EXPECT_EQ(MenuUIManager::BonusKey(bonus), key);
 
+  PrefsStore::SetInt("tutorialStage", 9);  // past the guide, whose popups would dim the screen
   ASSERT_NE(loadMenu(), nullptr);
   ui()->ToggleBonusPopup(true, Deck::BonusName::PLAGUE);
   EXPECT_TRUE(find("GUI/BonusPopup")->activeSelf());

@@ -71,7 +71,9 @@ std::string openAndClose() {
 class StoreProgram : public testing::Test {
  protected:
   void SetUp() override {
-    root = fs::path(NINEFOLD_BINARY_DIR) / "test-output" / "store-program";
+    // One folder per test: ctest runs the two at the same time.
+    root = fs::path(NINEFOLD_BINARY_DIR) / "test-output" / "store-program" /
+           testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::remove_all(root);
     fs::create_directories(root);
     PrefsStore::Close();

@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -81,6 +83,52 @@ std::string FirstMatchScript(const fs::path& prefs, const fs::path& shot) {
   s << "wait 3\n";
   s << "dump-prefs " << prefs.string() << "\n";
   return s.str();
+}
+
+const std::vector<std::string>& GuidePhases() {
+  static const std::vector<std::string> phases{"PLAY", "CLAIM_STAR", "EDIT_DECK", "UPGRADE", "SAME_CARDS",
+                                               "MERGE",  "SHOP",       "WELCOME",   "CLAIM_DAILY", "PACK"};
+  return phases;
+}
+
+std::string GuideStepScript(const std::string& phase, const fs::path& shot) {
+  const std::string content = "GUI/Screens/Inventory/ScrollView/Content/";
+  // Each popup's backdrop, and what the player taps.
+  static const std::pair<const char*, std::string> steps[] = {
+      {"PlayGuide", "GUI/Screens/Main/Play"},
+      {"ClaimStarGuide", "GUI/Screens/Main/StarTrack/Reward/ClaimPanel"},
+      {"EditDeckGuide", "GUI/BottomPanel/RightButton"},
+      {"UpgradeGuide", content + "MidBar/Main/UpgradeButton"},
+      // The knights come first while the guide runs: the single 0601, then the three 0602.
+      {"SameCardsGuide", content + "InventoryBounds/InventoryPanel/Row0/Slot1"},
+      {"MergeGuide", content + "MidBar/Upgrade/MergeButton"},
+      {"ShopGuide", "GUI/BottomPanel/LeftButton"},
+      {"WelcomeGuide", "GUI/Tutorial/WelcomeGuide/Spotlight"},
+      {"ClaimDailyGuide", "GUI/Screens/Store/Offers/Offer0/Button"},
+      {"PackGuide", "GUI/Tutorial/PackGuide/Spotlight"},
+  };
+  const auto& phases = GuidePhases();
+  const size_t i = static_cast<size_t>(std::find(phases.begin(), phases.end(), phase) - phases.begin());
+  if (i >= phases.size()) return "# no guide step " + phase + "\n";
+  std::ostringstream s;
+  s << "# the guide's " << phase << " step\n";
+  s << "wait-for GUI/Tutorial/" << steps[i].first << " 30\n";
+  // The popup fades in, the screen behind it finishes its slide.
+  s << "wait 1.3\n";
+  if (!shot.empty()) s << "screenshot " << shot.string() << "\n";
+  s << "click " << steps[i].second << "\n";
+  return s.str();
+}
+
+std::string MenuGuideScript(const fs::path& shotDir) {
+  std::string s;
+  const auto& phases = GuidePhases();
+  for (size_t i = 1; i < phases.size(); ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%02zu_%s.png", i, phases[i].c_str());
+    s += GuideStepScript(phases[i], shotDir.empty() ? fs::path() : shotDir / name);
+  }
+  return s;
 }
 
 }  // namespace test

@@ -32,4 +32,14 @@ GameRun RunGame(const std::vector<std::string>& args, const std::vector<std::str
 // the marked tile; then the result popup's continue button, and every saved key dumped to prefs.
 std::string FirstMatchScript(const std::filesystem::path& prefs, const std::filesystem::path& shot = {});
 
+// What a new player does at one guide popup of the menu tutorial (the phase as the log names it,
+// "CLAIM_STAR"): waits for the popup, lets it settle, takes a picture when given a file, and taps
+// what the guide points at (PLAY: the play button, which starts the first match).
+std::string GuideStepScript(const std::string& phase, const std::filesystem::path& shot = {});
+// The phases of the menu tutorial in the order a new player meets them.
+const std::vector<std::string>& GuidePhases();
+// The menu guide after the first match, CLAIM_STAR to PACK, a picture of each popup in `shotDir`
+// when given ("01_CLAIM_STAR.png" ...).
+std::string MenuGuideScript(const std::filesystem::path& shotDir = {});
+
 }  // namespace test
