@@ -20,7 +20,7 @@ void TutorialSpotlight::Awake() {
   if (blockHole && !GetComponent<Image>()) {
     // A clear catcher over the whole screen: the hole shows the screen but takes no presses.
     Image* catcher = gameObject()->AddComponent<Image>();
-    catcher->color = Color{0, 0, 0, 0};
+    catcher->color = Palette::Get("clear");
   }
 }
 

@@ -10,12 +10,13 @@
 #include "platform/GameObject.h"
 #include "platform/Image.h"
 #include "platform/Math.h"
+#include "platform/Palette.h"
 #include "platform/Ref.h"
 
 class TutorialSpotlight : public eng::Component {
  public:
   eng::Ref<eng::GameObject> target;
-  eng::Color color{0, 0, 0, 0.7f};
+  eng::Color color = eng::Palette::Get("dim");
   float padding = 16;  // reference units around the target
   bool blockHole = false;
 
