@@ -141,7 +141,15 @@ void MenuUIManager::ToggleBonusPopup(bool enable, Deck::BonusName bonus) {
 }
 
 void MenuUIManager::ToggleInputBlocker(bool enabled) {
-  dragAllowed = enabled;
+  // While the blocker is up nothing may slide the screens; taking it down gives the swipes back as
+  // the tutorial had them (a merge must not leave the menu without swipes until the next start).
+  if (enabled && !blocking_) {
+    dragAllowedBeforeBlock_ = dragAllowed;
+    dragAllowed = false;
+  } else if (!enabled && blocking_) {
+    dragAllowed = dragAllowedBeforeBlock_;
+  }
+  blocking_ = enabled;
   if (GameObject* blocker = inputBlocker.get()) blocker->SetActive(enabled);
 }
 

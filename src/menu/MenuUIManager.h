@@ -68,4 +68,6 @@ class MenuUIManager : public eng::Component {
   void evaluateSwipe(eng::Vec2 end);
   eng::Ref<MenuManager> menuManager_;
   eng::Ref<CoinAnimator> coinAnimator_;
+  bool blocking_ = false;
+  bool dragAllowedBeforeBlock_ = false;
 };

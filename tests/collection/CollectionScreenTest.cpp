@@ -235,6 +235,8 @@ TEST_F(CollectionScreen, FiveCommonCopiesMergeThreeIntoARareCardForThreeHundredG
   EXPECT_EQ(countIn(gridEntries(), "06010"), 2);
   EXPECT_EQ(textOf("Anvil/Cost/Value"), "-300<sprite=1>");
   ASSERT_TRUE(mergeEnabled());
+  MenuUIManager* ui = MenuManager::Find()->uiManager.get();
+  ASSERT_TRUE(ui->dragAllowed) << "past the tutorial the menu swipes";
 
   tap("MidBar/Upgrade/MergeButton");
   EXPECT_FALSE(shown("/GUI/CollectionPopups/Notice")) << "the press that merges is no refusal";
@@ -245,8 +247,10 @@ TEST_F(CollectionScreen, FiveCommonCopiesMergeThreeIntoARareCardForThreeHundredG
   EXPECT_NE(std::find(played.begin(), played.end(), SoundEffect::MERGE), played.end());
   run(0.3);
   EXPECT_TRUE(shown("/GUI/InputBlocker")) << "the menu takes no input while the card grows";
+  EXPECT_FALSE(ui->dragAllowed) << "no swipe slides the screens away under the merge";
   run(2.5);
   EXPECT_FALSE(shown("/GUI/InputBlocker"));
+  EXPECT_TRUE(ui->dragAllowed) << "the swipes come back after the merge";
   std::vector<std::string> now = gridEntries();
   EXPECT_EQ(std::count(now.begin(), now.end(), "06010"), 2);
   EXPECT_EQ(std::count(now.begin(), now.end(), "06011"), 1);
