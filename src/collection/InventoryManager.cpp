@@ -1178,12 +1178,7 @@ void InventoryManager::holdSwipes(bool hold) {
   MenuManager* m = menu();
   MenuUIManager* ui = m ? m->uiManager.get() : nullptr;
   if (!ui || hold == swipesHeld_) return;
-  if (hold) {
-    swipesWere_ = ui->CanDrag;
-    ui->CanDrag = false;
-  } else {
-    ui->CanDrag = swipesWere_;
-  }
+  ui->HoldSwipes(hold);
   swipesHeld_ = hold;
 }
 

@@ -242,6 +242,5 @@ class InventoryManager : public eng::Component {
   std::vector<Detached> detached_;
   std::vector<DynamicText> dynamicTexts_;
   int languageListener_ = 0;
-  bool swipesHeld_ = false;
-  bool swipesWere_ = false;  // the menu's swipes, held while the sale's popup is up
+  bool swipesHeld_ = false;  // the menu's swipes, held while the sale's popup is up
 };

@@ -92,7 +92,7 @@ void MenuUIManager::evaluateSwipe(Vec2 end) {
 }
 
 void MenuUIManager::CheckForDrag() {
-  if (!dragAllowed || !CanDrag) return;
+  if (!dragAllowed || !CanDrag || swipesHeld()) return;
   if (Input::GetMouseButtonDown(0)) {
     startDragPosition = Input::mousePosition();
     dragged = true;
@@ -142,15 +142,19 @@ void MenuUIManager::ToggleBonusPopup(bool enable, Deck::BonusName bonus) {
 
 void MenuUIManager::ToggleInputBlocker(bool enabled) {
   // While the blocker is up nothing may slide the screens; taking it down gives the swipes back as
-  // the tutorial had them (a merge must not leave the menu without swipes until the next start).
-  if (enabled && !blocking_) {
-    dragAllowedBeforeBlock_ = dragAllowed;
-    dragAllowed = false;
-  } else if (!enabled && blocking_) {
-    dragAllowed = dragAllowedBeforeBlock_;
-  }
+  // the tutorial has them (a merge must not leave the menu without swipes until the next start).
+  if (enabled != blocking_) HoldSwipes(enabled);
   blocking_ = enabled;
   if (GameObject* blocker = inputBlocker.get()) blocker->SetActive(enabled);
+}
+
+void MenuUIManager::HoldSwipes(bool hold) {
+  if (hold) {
+    ++swipeHolds_;
+  } else if (swipeHolds_ > 0) {
+    --swipeHolds_;
+  }
+  if (hold) dragged = false;  // a press begun before the popup is no swipe
 }
 
 void MenuUIManager::PlayCoinAnimation() {

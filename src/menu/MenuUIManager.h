@@ -53,6 +53,10 @@ class MenuUIManager : public eng::Component {
   void SetEfectsEnabled(bool enable);
   void ToggleBonusPopup(bool enable, Deck::BonusName bonus);
   void ToggleInputBlocker(bool enabled);
+  // A popup over the screens holds the swipes while it is up, so that a drag across it does not
+  // slide the screens away behind it. Holds of several popups add up; each gives back its own.
+  void HoldSwipes(bool hold);
+  bool swipesHeld() const { return swipeHolds_ > 0; }
   void PlayCoinAnimation();
   void PlayClickSound();
 
@@ -69,5 +73,5 @@ class MenuUIManager : public eng::Component {
   eng::Ref<MenuManager> menuManager_;
   eng::Ref<CoinAnimator> coinAnimator_;
   bool blocking_ = false;
-  bool dragAllowedBeforeBlock_ = false;
+  int swipeHolds_ = 0;
 };

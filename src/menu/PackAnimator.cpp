@@ -89,9 +89,9 @@ void PackAnimator::Init(Pack* pack) {
   packOpened = false;
   animationFinished = false;
   // A drag across the popup must not slide the menu's screens behind it.
-  if (MenuUIManager* ui = menuScreens()) {
-    swipesWere_ = ui->CanDrag;
-    ui->CanDrag = false;
+  if (MenuUIManager* ui = menuScreens(); ui && !swipesHeld_) {
+    ui->HoldSwipes(true);
+    swipesHeld_ = true;
   }
   gameObject()->SetActive(true);
   gameObject()->SetAsLastSibling();
@@ -383,7 +383,8 @@ void PackAnimator::closePopUp() {
   const bool restingScale = po && po->transform().localScale.x == 1.0f && po->transform().localScale.y == 1.0f;
   if (!(overlayWanted && packOpened && animationFinished && restingScale)) return;
   overlayWanted = false;
-  if (MenuUIManager* ui = menuScreens()) ui->CanDrag = swipesWere_;
+  if (MenuUIManager* ui = menuScreens(); ui && swipesHeld_) ui->HoldSwipes(false);
+  swipesHeld_ = false;
   if (Pack* pack = currPack.get()) pack->ResetPack();
   for (auto& c : cards)
     if (Card* card = c.get()) GameObject::Destroy(card->gameObject());

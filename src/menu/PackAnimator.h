@@ -80,5 +80,5 @@ class PackAnimator : public eng::Component {
   void resetLook();
 
   eng::TweenHandle finishTimer_;
-  bool swipesWere_ = false;  // the menu's swipes, held while the popup is up
+  bool swipesHeld_ = false;  // the menu's swipes, held while the popup is up
 };

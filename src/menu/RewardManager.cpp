@@ -202,9 +202,9 @@ void RewardManager::playCardRewardAnimation(Card* card) {
   // A drag across the popup must not slide the menu's screens behind it.
   MenuManager* menu = menuManager.get();
   MenuUIManager* ui = menu ? menu->uiManager.get() : nullptr;
-  if (ui) {
-    swipesWere_ = ui->CanDrag;
-    ui->CanDrag = false;
+  if (ui && !swipesHeld_) {
+    ui->HoldSwipes(true);
+    swipesHeld_ = true;
   }
   card->gameObject()->SetActive(true);
   slot->InsertCard(card);
@@ -226,7 +226,8 @@ void RewardManager::playCardRewardAnimation(Card* card) {
   seq.OnComplete([this, so, held, bg, popup, slotRef] {
     so->transform().localScale = {1, 1, 1};
     if (MenuManager* m = menuManager.get())
-      if (MenuUIManager* u = m->uiManager.get()) u->CanDrag = swipesWere_;
+      if (MenuUIManager* u = m->uiManager.get(); u && swipesHeld_) u->HoldSwipes(false);
+    swipesHeld_ = false;
     // The card moves on to the collection; the popup's slot lets go of it.
     if (CardSlot* s = slotRef.get()) s->InsertCard(nullptr);
     MenuManager* mm = menuManager.get();

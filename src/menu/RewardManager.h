@@ -80,7 +80,7 @@ class RewardManager : public eng::Component {
   void updatePreview();
 
   bool claimAvailable_ = false;
-  bool swipesWere_ = false;  // the menu's swipes, held while the card popup is up
+  bool swipesHeld_ = false;  // the menu's swipes, held while the card popup is up
   eng::TweenHandle shineTween_;
   eng::TweenHandle pulseTween_;
 };

@@ -247,10 +247,11 @@ TEST_F(CollectionScreen, FiveCommonCopiesMergeThreeIntoARareCardForThreeHundredG
   EXPECT_NE(std::find(played.begin(), played.end(), SoundEffect::MERGE), played.end());
   run(0.3);
   EXPECT_TRUE(shown("/GUI/InputBlocker")) << "the menu takes no input while the card grows";
-  EXPECT_FALSE(ui->dragAllowed) << "no swipe slides the screens away under the merge";
+  EXPECT_TRUE(ui->swipesHeld()) << "no swipe slides the screens away under the merge";
   run(2.5);
   EXPECT_FALSE(shown("/GUI/InputBlocker"));
-  EXPECT_TRUE(ui->dragAllowed) << "the swipes come back after the merge";
+  EXPECT_FALSE(ui->swipesHeld()) << "the swipes come back after the merge";
+  EXPECT_TRUE(ui->dragAllowed);
   std::vector<std::string> now = gridEntries();
   EXPECT_EQ(std::count(now.begin(), now.end(), "06010"), 2);
   EXPECT_EQ(std::count(now.begin(), now.end(), "06011"), 1);
@@ -309,7 +310,7 @@ TEST_F(CollectionScreen, ACommonAndARareCardSellForFiveHundredFiftyAfterConfirmi
   EXPECT_EQ(textOf("/GUI/CollectionPopups/SellPopup/Panel/Value/Text"), "550");
   // A drag across the popup leaves the screens where they are.
   MenuUIManager* ui = MenuManager::Find()->uiManager.get();
-  EXPECT_FALSE(ui->CanDrag);
+  EXPECT_TRUE(ui->swipesHeld());
   Input::InjectPointerDown({200, 1300});
   engine->RunFrames(1);
   for (int i = 1; i <= 4; ++i) {
@@ -327,7 +328,7 @@ TEST_F(CollectionScreen, ACommonAndARareCardSellForFiveHundredFiftyAfterConfirmi
   EXPECT_EQ(gold(), 500);
   tap("MidBar/Sell/SellButton");
   tap("/GUI/CollectionPopups/SellPopup/Panel/Confirm");
-  EXPECT_TRUE(ui->CanDrag) << "swipes come back with the popup gone";
+  EXPECT_FALSE(ui->swipesHeld()) << "swipes come back with the popup gone";
   EXPECT_EQ(gold(), 1050);
   EXPECT_EQ(saved(), ownedList(KNIGHTS, {"01050"}));
   EXPECT_TRUE(shown("MidBar/Main"));

@@ -176,6 +176,23 @@ INSTANTIATE_TEST_SUITE_P(
                       SwipeCase{"LeftOnTheStoreReturnsToMain", MenuScreens::STORE, -400, 0, MenuScreens::MAIN}),
     [](const ::testing::TestParamInfo<SwipeCase>& info) { return std::string(info.param.name); });
 
+TEST_F(MenuTest, PopupsHoldTheSwipesTogetherAndEachGivesBackItsOwnHold) {
+  PrefsStore::SetInt("tutorialStage", 9);
+  ASSERT_NE(loadMenu(), nullptr);
+  // The merge's input blocker and a popup over it, taken down in the other order.
+  ui()->ToggleInputBlocker(true);
+  ui()->HoldSwipes(true);
+  ui()->ToggleInputBlocker(false);
+  swipe({540, 1300}, {-400, 0});
+  runSeconds(1);
+  EXPECT_EQ(ui()->currScreen, MenuScreens::MAIN) << "the popup still holds the swipes";
+  ui()->HoldSwipes(false);
+  swipe({540, 1300}, {-400, 0});
+  runSeconds(1);
+  EXPECT_EQ(ui()->currScreen, MenuScreens::INVENTORY) << "both holds given back";
+  EXPECT_TRUE(ui()->dragAllowed) << "the tutorial's choice is left alone";
+}
+
 TEST_F(MenuTest, TheBottomBarSlidesTheStripHidesTheOtherScreensAndTintsItsButtons) {
   PrefsStore::SetInt("tutorialStage", 9);  // past the guide, whose popups would dim the screen
   ASSERT_NE(loadMenu(), nullptr);
