@@ -12,6 +12,7 @@
 #include "platform/Image.h"
 #include "platform/Log.h"
 #include "platform/NotificationToast.h"
+#include "platform/Palette.h"
 #include "platform/PrefsStore.h"
 #include "platform/SceneManager.h"
 #include "platform/Sprite.h"
@@ -23,11 +24,22 @@ using namespace eng;
 
 namespace {
 
-constexpr Color BACKDROP = Color::rgba8(0x1B, 0x23, 0x40);
-constexpr Color DIM = Color::rgba8(0, 0, 0, 178);  // 70 %
-constexpr Color GOLD = Color::rgba8(0xF6, 0xC3, 0x43);
-constexpr Color CREAM = Color::rgba8(0xFF, 0xF7, 0xE6);
-constexpr Color INK = Color::rgba8(0x1A, 0x21, 0x42);
+// Palette colours, with their values at hand for when the palette file is what cannot be read.
+struct Shade {
+  const char* name;
+  Color fallback;
+};
+constexpr Shade BACKDROP{"night", Color::rgba8(0x1B, 0x23, 0x40)};
+constexpr Shade DIM{"dim", Color::rgba8(0, 0, 0, 178)};
+constexpr Shade GOLD{"gold", Color::rgba8(0xF6, 0xC3, 0x43)};
+constexpr Shade CREAM{"cream", Color::rgba8(0xFF, 0xF7, 0xE6)};
+constexpr Shade INK{"ink", Color::rgba8(0x1A, 0x21, 0x42)};
+constexpr Shade WHITE{"white", Color{1, 1, 1, 1}};
+
+Color colour(const Shade& shade) {
+  Color c;
+  return Palette::Parse(shade.name, c) ? c : shade.fallback;
+}
 constexpr const char* PANEL = "Graphics/UI/panel";
 constexpr const char* BUTTON = "Graphics/UI/button_primary";
 constexpr const char* PLAIN_FONT = "Fonts/Roboto";
@@ -53,9 +65,9 @@ GameObject* centred(const std::string& name, GameObject* parent, Vec2 pos, Vec2 
   return o;
 }
 
-Image* fill(GameObject* o, Color color) {
+Image* fill(GameObject* o, const Shade& shade) {
   auto* image = o->AddComponent<Image>();
-  image->color = color;
+  image->color = colour(shade);
   image->raycastTarget = true;  // nothing below takes a press
   return image;
 }
@@ -68,12 +80,12 @@ void sliced(GameObject* o, const char* sprite, float scale) {
   image->raycastTarget = true;
 }
 
-Text* words(GameObject* o, const std::string& text, const std::string& font, float size, Color color) {
+Text* words(GameObject* o, const std::string& text, const std::string& font, float size, const Shade& shade) {
   auto* t = o->AddComponent<Text>();
   t->text = text;
   t->font = font;
   t->fontSize = size;
-  t->color = color;
+  t->color = colour(shade);
   t->richText = false;
   t->autoSize = true;
   t->fontSizeMax = size;
@@ -94,15 +106,15 @@ GameObject* panel(GameObject* parent, const std::string& title, const std::strin
   sliced(p, PANEL, 1.0f);
   Text* head = words(centred("Title", p, {0, 400}, {800, 130}), title, displayFont(title), 72, GOLD);
   head->outlineWidth = 4;
-  head->outlineColor = INK;
+  head->outlineColor = colour(INK);
   head->wrap = false;
   words(centred("Body", p, {0, 20}, {800, 580}), body, PLAIN_FONT, 46, CREAM)->lineSpacing = 1.1f;
   GameObject* b = centred("Button", p, {0, -380}, BUTTON_SIZE);
   sliced(b, BUTTON, 0.7f);
   b->AddComponent<Button>()->onClick.AddListener(std::move(onPress));
-  Text* label = words(stretched("Label", b), button, displayFont(button), 60, Color{1, 1, 1, 1});
+  Text* label = words(stretched("Label", b), button, displayFont(button), 60, WHITE);
   label->outlineWidth = 3;
-  label->outlineColor = INK;
+  label->outlineColor = colour(INK);
   label->wrap = false;
   p->transform().localScale = {0.8f, 0.8f, 1};
   Tweener::Scale(p, Vec3::one(), POP_SECONDS).SetEase(Ease::OutBack);
