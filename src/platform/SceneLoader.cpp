@@ -80,6 +80,103 @@ int nesting(const Json& root) {
   return deepest;
 }
 
+// A field of a component entry; "pointerEnter/0/arg" reaches into the field's value (a list by
+// position, an object by key), which must be there already.
+void setField(Json& component, const std::string& field, const Json& value, const std::string& where,
+              LoadContext& ctx) {
+  size_t slash = field.find('/');
+  if (slash == std::string::npos) {
+    component[field] = value;
+    return;
+  }
+  Json* at = &component;
+  size_t start = 0;
+  while (true) {
+    const std::string step = field.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    Json* next = nullptr;
+    if (at->is_object() && at->contains(step)) {
+      next = &(*at)[step];
+    } else if (at->is_array() && !step.empty() && step.find_first_not_of("0123456789") == std::string::npos &&
+               step.size() < 10 && std::stoul(step) < at->size()) {
+      next = &(*at)[std::stoul(step)];
+    }
+    if (!next) {
+      ctx.error("override of " + where + "." + field + ": the prefab has no \"" + step + "\" there");
+      return;
+    }
+    at = next;
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+    slash = field.find('/', start);
+  }
+  *at = value;
+}
+
+// One object's changes in a prefab instance's "overrides": "active", "tag", "rect" (merged key by
+// key) and, under a component type's name, fields of the object's first component of that type.
+void applyChanges(Json& node, const Json& changes, const std::string& path, LoadContext& ctx) {
+  for (const auto& [key, value] : changes.items()) {
+    if (key == "active" || key == "tag") {
+      node[key] = value;
+    } else if (key == "rect") {
+      if (!value.is_object()) {
+        ctx.error("override of " + path + ": \"rect\" must be an object");
+        continue;
+      }
+      for (const auto& [k, v] : value.items()) node["rect"][k] = v;
+    } else if (!value.is_object()) {
+      ctx.error("override of " + path + ": " + key + " must be an object of fields");
+    } else if (node.contains("prefab")) {
+      // A nested instance: its own overrides carry the change into its prefab.
+      for (const auto& [field, v] : value.items()) node["overrides"]["."][key][field] = v;
+    } else {
+      Json* component = nullptr;
+      if (node.contains("components") && node["components"].is_array())
+        for (Json& c : node["components"])
+          if (c.is_object() && c.value("type", std::string()) == key) {
+            component = &c;
+            break;
+          }
+      if (!component) {
+        ctx.error("override of " + path + ": the object has no " + key);
+        continue;
+      }
+      for (const auto& [field, v] : value.items()) setField(*component, field, v, path + ": " + key, ctx);
+    }
+  }
+}
+
+// Finds the object at `path` ("." the prefab's root, "A/B" by child names) in the prefab's node
+// tree and applies the changes; a path into a nested prefab instance is handed on to it.
+void applyOverride(Json& node, const std::string& path, const Json& changes, const std::string& whole,
+                   LoadContext& ctx) {
+  if (path.empty() || path == ".") {
+    applyChanges(node, changes, whole, ctx);
+    return;
+  }
+  if (node.contains("prefab")) {
+    Json& handed = node["overrides"][path];
+    for (const auto& [key, v] : changes.items()) {
+      if (!v.is_object()) {
+        handed[key] = v;
+        continue;
+      }
+      for (const auto& [field, fv] : v.items()) handed[key][field] = fv;
+    }
+    return;
+  }
+  const size_t slash = path.find('/');
+  const std::string first = path.substr(0, slash);
+  const std::string rest = slash == std::string::npos ? "" : path.substr(slash + 1);
+  if (node.contains("children") && node["children"].is_array())
+    for (Json& child : node["children"])
+      if (child.is_object() && child.value("name", std::string()) == first) {
+        applyOverride(child, rest, changes, whole, ctx);
+        return;
+      }
+  ctx.error("override of " + whole + ": the prefab has no such object");
+}
+
 void collect(const Json& j, std::set<std::string>& out, std::set<std::string>& seenPrefabs) {
   if (j.is_string()) {
     const std::string& s = j.get_ref<const std::string&>();
@@ -213,6 +310,22 @@ GameObject* SceneLoader::BuildNode(const Json& node, const std::shared_ptr<const
       ~Built() { prefabsBeingBuilt.pop_back(); }
     } built;
     const Json& proot = prefab->contains("root") ? (*prefab)["root"] : *prefab;
+    std::shared_ptr<const Json> source(prefab, &proot);
+    if (node.contains("overrides")) {
+      // The instance's changes go into a copy of the prefab's nodes, built in its place.
+      if (!node["overrides"].is_object()) {
+        ctx.error("\"overrides\" must be an object of object paths");
+      } else {
+        auto patched = std::make_shared<Json>(proot);
+        for (const auto& [target, changes] : node["overrides"].items()) {
+          if (changes.is_object())
+            applyOverride(*patched, target, changes, target, ctx);
+          else
+            ctx.error("override of " + target + " must be an object");
+        }
+        source = std::move(patched);
+      }
+    }
     auto sub = std::make_unique<LoadContext>();
     sub->fileName = path;
     sub->sceneRoot = ctx.sceneRoot;
@@ -220,7 +333,7 @@ GameObject* SceneLoader::BuildNode(const Json& node, const std::shared_ptr<const
     LoadContext* subPtr = sub.get();
     ctx.nested.push_back(std::move(sub));
     subPtr->fileRoot = nullptr;
-    o = BuildNode(proot, std::shared_ptr<const Json>(prefab, &proot), parent, *subPtr);
+    o = BuildNode(*source, source, parent, *subPtr);
     if (!o) return nullptr;
     // Overrides from the instance.
     if (node.contains("name")) o->name = node["name"].get<std::string>();

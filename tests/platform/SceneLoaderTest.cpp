@@ -1,6 +1,8 @@
 // Scene and prefab files: fields, references, bindings, prefab instances, copies and loading.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/Button.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/GameObject.h"
@@ -116,6 +118,67 @@ TEST_F(SceneLoaderTest, PrefabInstancesResolveTheirOwnReferencesAndTakeOverrides
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(copy->GetComponent<FieldHolder>()->label.get(), copy->Find("Caption")->GetComponent<Text>());
   EXPECT_FLOAT_EQ(copy->transform().anchoredPosition.x, 100);
+}
+
+TEST_F(SceneLoaderTest, AnInstanceOverridesFieldsOfThePrefabsObjectsAndOnlyItsOwn) {
+  auto scene = std::make_shared<const Json>(Json::parse(R"({"objects": [
+    {"prefab": "Prefabs/Thing", "name": "Changed", "overrides": {
+      ".": {"FieldHolder": {"count": 9, "title": "nine", "list/1": 20}},
+      "Caption": {"Text": {"text": "changed"}, "active": false, "rect": {"pos": [5, 6]}}}},
+    {"prefab": "Prefabs/Thing", "name": "Plain"},
+    {"prefab": "Prefabs/Pair", "name": "Pair", "overrides": {"Right/Caption": {"Text": {"text": "right"}},
+                                                             "Left": {"FieldHolder": {"count": 1}}}}
+  ]})"));
+  LogCapture log;
+  ASSERT_TRUE(SceneLoader::BuildScene(*scene, scene, engine_->sceneRoot(), "OverrideScene"));
+  EXPECT_EQ(log.count(LogLevel::Error), 0);
+  GameObject* changed = SceneManager::Find("Changed");
+  ASSERT_NE(changed, nullptr);
+  auto* holder = changed->GetComponent<FieldHolder>();
+  EXPECT_EQ(holder->count, 9);
+  EXPECT_EQ(holder->title, "nine");
+  EXPECT_EQ(holder->list, (std::vector<int>{1, 20, 3})) << "one entry of a list";
+  EXPECT_EQ(holder->label.get(), changed->Find("Caption")->GetComponent<Text>()) << "fields not overridden stay";
+  GameObject* caption = changed->Find("Caption");
+  EXPECT_EQ(caption->GetComponent<Text>()->getText(), "changed");
+  EXPECT_FALSE(caption->activeSelf());
+  EXPECT_FLOAT_EQ(caption->transform().anchoredPosition.y, 6);
+  // The prefab itself is untouched: the next instance and a fresh one show its own values.
+  EXPECT_EQ(SceneManager::Find("Plain")->GetComponent<FieldHolder>()->count, 7);
+  EXPECT_EQ(SceneManager::Find("Plain/Caption")->GetComponent<Text>()->getText(), "thing");
+  GameObject* fresh = SceneLoader::InstantiatePrefab("Prefabs/Thing");
+  EXPECT_EQ(fresh->GetComponent<FieldHolder>()->count, 7);
+  // Through a prefab inside the prefab.
+  EXPECT_EQ(SceneManager::Find("Pair/Right/Caption")->GetComponent<Text>()->getText(), "right");
+  EXPECT_EQ(SceneManager::Find("Pair/Left/Caption")->GetComponent<Text>()->getText(), "thing");
+  EXPECT_EQ(SceneManager::Find("Pair/Left")->GetComponent<FieldHolder>()->count, 1);
+  // A copy of the instance is built with its overrides.
+  GameObject* copy = GameObject::Instantiate(changed);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->GetComponent<FieldHolder>()->count, 9);
+  EXPECT_EQ(copy->Find("Caption")->GetComponent<Text>()->getText(), "changed");
+}
+
+TEST_F(SceneLoaderTest, OverridesOfObjectsOrComponentsThePrefabLacksAreReported) {
+  auto scene = std::make_shared<const Json>(Json::parse(R"({"objects": [
+    {"prefab": "Prefabs/Thing", "name": "A", "overrides": {"Nowhere": {"Text": {"text": "x"}},
+                                                         "Caption": {"Image": {"sprite": "x"}},
+                                                         ".": {"FieldHolder": 3}}},
+    {"prefab": "Prefabs/Thing", "name": "C", "overrides": {".": {"FieldHolder": {"list/7": 1, "list/x": 1}}}},
+    {"prefab": "Prefabs/Thing", "name": "B", "overrides": ["wrong"]}
+  ]})"));
+  LogCapture log;
+  ASSERT_TRUE(SceneLoader::BuildScene(*scene, scene, engine_->sceneRoot(), "OverrideScene"));
+  for (const char* line : {"override of Nowhere: the prefab has no such object",
+                           "override of Caption: the object has no Image",
+                           "override of .: FieldHolder must be an object of fields",
+                           "override of .: FieldHolder.list/7: the prefab has no \"7\" there",
+                           "override of .: FieldHolder.list/x: the prefab has no \"x\" there",
+                           "\"overrides\" must be an object of object paths"})
+    EXPECT_TRUE(log.containsSubstring(line)) << line;
+  // The instances are built all the same, with what could be applied.
+  ASSERT_NE(SceneManager::Find("A/Caption"), nullptr);
+  EXPECT_EQ(SceneManager::Find("B")->GetComponent<FieldHolder>()->count, 7);
 }
 
 TEST_F(SceneLoaderTest, SlashPathsInsidePrefabInstancesReachTheSceneBeingLoaded) {
