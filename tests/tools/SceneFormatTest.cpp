@@ -1,0 +1,89 @@
+// The scene file layout: what goes on one line, what is kept and refused, and what formatting
+// does to the shipped scene and prefab files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <vector>
+
+#include "SceneFormat.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path SOURCE_TREE = fs::path(NINEFOLD_FIXTURES_DIR).parent_path().parent_path();
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+std::vector<fs::path> sceneFiles() {
+  std::vector<fs::path> out;
+  for (const char* folder : {"resources/Scenes", "resources/Prefabs"})
+    for (const auto& e : fs::recursive_directory_iterator(SOURCE_TREE / folder))
+      if (e.is_regular_file() && e.path().extension() == ".json") out.push_back(e.path());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::string format(const std::string& text) {
+  sceneformat::Result r = sceneformat::Format(text);
+  EXPECT_TRUE(r.text) << r.error;
+  return r.text.value_or("");
+}
+
+TEST(SceneFormat, WhatFitsStaysOnItsLineAndTheRestBreaksKeepingTheKeyOrder) {
+  const std::string in = R"({"name": "Board", "rect": {"size": [300,
+      300]}, "components": [{"type": "Image", "sprite": "Graphics/Board/tile", "color": "gold"},
+      {"type": "EventTrigger", "pointerEnter": [{"target": "GameManager", "component": "GameManager",
+      "method": "StartTileHoover", "arg": 4}, {"target": "GUI/Board", "method": "SetActive", "arg": true}]}],
+      "children": []})";
+  EXPECT_EQ(format(in), R"({
+  "name": "Board",
+  "rect": {"size": [300, 300]},
+  "components": [
+    {"type": "Image", "sprite": "Graphics/Board/tile", "color": "gold"},
+    {
+      "type": "EventTrigger",
+      "pointerEnter": [
+        {"target": "GameManager", "component": "GameManager", "method": "StartTileHoover", "arg": 4},
+        {"target": "GUI/Board", "method": "SetActive", "arg": true}
+      ]
+    }
+  ],
+  "children": []
+}
+)");
+  // Numbers and texts are written back as they were read.
+  EXPECT_EQ(format(R"({"a": 1.0, "b": 0.1, "c": -3, "d": "Über \"x\"", "e": true, "f": null})"),
+            "{\"a\": 1.0, \"b\": 0.1, \"c\": -3, \"d\": \"Über \\\"x\\\"\", \"e\": true, \"f\": null}\n");
+}
+
+TEST(SceneFormat, TheHeaderCommentStaysAndOtherCommentsOrBrokenFilesAreRefused) {
+  EXPECT_EQ(format("// The board.\n//   second line   \n\n{\"a\": [1, 2]}"), "// The board.\n//   second line\n{\"a\": [1, 2]}\n");
+  sceneformat::Result inner = sceneformat::Format("// top\n{\"a\": 1, // why\n \"b\": 2}");
+  EXPECT_FALSE(inner.text);
+  EXPECT_NE(inner.error.find("comment below the file's header"), std::string::npos) << inner.error;
+  sceneformat::Result broken = sceneformat::Format("{\"a\": [1, 2}");
+  EXPECT_FALSE(broken.text);
+  EXPECT_NE(broken.error.find("parse error"), std::string::npos) << broken.error;
+}
+
+TEST(SceneFormat, FormattingKeepsEveryShippedFileTheSameDataAndIsStable) {
+  for (const fs::path& f : sceneFiles()) {
+    SCOPED_TRACE(f.string());
+    const std::string text = readFile(f);
+    const std::string once = format(text);
+    EXPECT_EQ(format(once), once) << "formatting twice changes the file";
+    EXPECT_EQ(nlohmann::ordered_json::parse(once, nullptr, false, true),
+              nlohmann::ordered_json::parse(text, nullptr, false, true));
+  }
+}
+
+}  // namespace
