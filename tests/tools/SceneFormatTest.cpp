@@ -1,7 +1,10 @@
-// The scene file layout: what goes on one line, what is kept and refused, and what formatting
-// does to the shipped scene and prefab files.
+// The scene file layout: what goes on one line, what is kept and refused, and every shipped scene
+// and prefab file in that layout (the failure names the command that fixes a file) with its colours
+// named from the palette.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -9,6 +12,8 @@
 #include <vector>
 
 #include "SceneFormat.h"
+#include "platform/Math.h"
+#include "platform/Palette.h"
 
 namespace fs = std::filesystem;
 
@@ -84,6 +89,49 @@ TEST(SceneFormat, FormattingKeepsEveryShippedFileTheSameDataAndIsStable) {
     EXPECT_EQ(nlohmann::ordered_json::parse(once, nullptr, false, true),
               nlohmann::ordered_json::parse(text, nullptr, false, true));
   }
+}
+
+TEST(SceneFormat, EveryShippedSceneAndPrefabIsFormatted) {
+  for (const fs::path& f : sceneFiles()) {
+    const std::string text = readFile(f);
+    sceneformat::Result r = sceneformat::Format(text);
+    if (!r.text) {
+      ADD_FAILURE() << f.string() << ": " << r.error;
+    } else if (*r.text != text) {
+      ADD_FAILURE() << f.string() << " is not formatted; fix it with:\n  " << NINEFOLD_SCENE_FORMAT_EXE << " "
+                    << f.string();
+    }
+  }
+}
+
+// Scene files name their colours from the palette: a value written out there is a second place
+// to change when the palette changes.
+void colourLiterals(const nlohmann::json& j, const std::string& where, std::vector<std::string>& out) {
+  if (j.is_object()) {
+    for (const auto& [key, value] : j.items()) {
+      std::string lower = key;
+      std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+      const bool colourField = lower.find("color") != std::string::npos;
+      eng::Color parsed;
+      if (colourField && value.is_string() &&
+          (value.get<std::string>().rfind('#', 0) == 0 || !eng::Palette::Parse(value.get<std::string>(), parsed)))
+        out.push_back(where + ": \"" + key + "\": " + value.dump());
+      else if (colourField && value.is_array())
+        out.push_back(where + ": \"" + key + "\": " + value.dump());
+      else
+        colourLiterals(value, where, out);
+    }
+  } else if (j.is_array()) {
+    for (const auto& v : j) colourLiterals(v, where, out);
+  }
+}
+
+TEST(SceneFiles, EveryColourIsAPaletteName) {
+  std::vector<std::string> literals;
+  for (const fs::path& f : sceneFiles())
+    colourLiterals(nlohmann::json::parse(readFile(f), nullptr, false, true), f.filename().string(), literals);
+  EXPECT_TRUE(literals.empty()) << "name these colours from resources/Data/palette.json:\n  "
+                                << testing::PrintToString(literals);
 }
 
 }  // namespace
