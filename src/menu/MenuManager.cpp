@@ -51,15 +51,8 @@ std::string localized(const std::string& key) {
 
 // The face that draws every character of a typed name: the game's own, or the one with Cyrillic.
 std::string fontFor(const std::string& name) {
-  for (size_t i = 0; i < name.size();) {
-    const auto b = static_cast<unsigned char>(name[i]);
-    const int len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : 4;
-    unsigned int cp = len == 1 ? b : b & (0xFFu >> (len + 1));
-    for (int k = 1; k < len && i + k < name.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(name[i + k]) & 0x3Fu);
-    i += len;
-    if (cp > ' ' && !Font::HasGlyph(LocalizationManager::NORMAL_FONT, cp)) return LocalizationManager::RUSSIAN_FONT;
-  }
-  return LocalizationManager::NORMAL_FONT;
+  return Font::HasGlyphs(LocalizationManager::NORMAL_FONT, name) ? LocalizationManager::NORMAL_FONT
+                                                                 : LocalizationManager::RUSSIAN_FONT;
 }
 
 template <class F>

@@ -9,6 +9,7 @@
 
 #include "platform/Log.h"
 #include "platform/Resources.h"
+#include "platform/Utf8.h"
 
 namespace eng {
 namespace {
@@ -111,6 +112,12 @@ float Font::LineHeight(const std::string& resource, float size) {
 bool Font::HasGlyph(const std::string& resource, unsigned int cp) {
   TTF_Font* f = Get(resource, MEASURE_SIZE);
   return f && TTF_GlyphIsProvided32(f, cp) != 0;
+}
+
+bool Font::HasGlyphs(const std::string& resource, const std::string& utf8) {
+  for (char32_t cp : Utf8::Decode(utf8))
+    if (cp > U' ' && !HasGlyph(resource, cp)) return false;
+  return true;
 }
 
 void Font::ClearCache() {

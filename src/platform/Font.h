@@ -20,6 +20,8 @@ class Font {
   static float LineHeight(const std::string& resource, float size);
   // Whether the font has a glyph for the character.
   static bool HasGlyph(const std::string& resource, unsigned int codepoint);
+  // Whether the font draws every character of a UTF-8 text (spaces and line breaks aside).
+  static bool HasGlyphs(const std::string& resource, const std::string& utf8);
   static void ClearCache();
 };
 

@@ -16,38 +16,23 @@
 #include "platform/Log.h"
 #include "platform/Text.h"
 #include "platform/Time.h"
+#include "platform/Utf8.h"
 
 namespace eng {
 namespace {
 
-bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
-
-// Length in bytes of the UTF-8 sequence that starts with `lead`.
-size_t sequenceLength(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if ((lead & 0xE0) == 0xC0) return 2;
-  if ((lead & 0xF0) == 0xE0) return 3;
-  if ((lead & 0xF8) == 0xF0) return 4;
-  return 1;
-}
-
-void popCharacter(std::string& s) {
-  while (!s.empty() && isContinuation(static_cast<unsigned char>(s.back()))) s.pop_back();
-  if (!s.empty()) s.pop_back();
-}
+void popCharacter(std::string& s) { s.erase(Utf8::Previous(s, s.size())); }
 
 bool isControl(const std::string& ch) {
   unsigned char c = static_cast<unsigned char>(ch[0]);
   return ch.size() == 1 && (c < 0x20 || c == 0x7F);
 }
 
-
-
 // Calls f with each whole character of a UTF-8 text.
 template <class F>
 void eachCharacter(const std::string& s, F f) {
   for (size_t i = 0; i < s.size();) {
-    size_t n = std::min(sequenceLength(static_cast<unsigned char>(s[i])), s.size() - i);
+    const size_t n = Utf8::Read(s, i).length;
     f(s.substr(i, n));
     i += n;
   }
@@ -55,12 +40,7 @@ void eachCharacter(const std::string& s, F f) {
 
 }  // namespace
 
-int InputField::CharacterCount(const std::string& utf8) {
-  int n = 0;
-  for (unsigned char c : utf8)
-    if (!isContinuation(c)) ++n;
-  return n;
-}
+int InputField::CharacterCount(const std::string& utf8) { return static_cast<int>(Utf8::Length(utf8)); }
 
 bool InputField::IsInteractable() const {
   if (!interactable) return false;

@@ -50,32 +50,11 @@ Text* label(GameObject* o, const std::string& text, const std::string& font, flo
   return t;
 }
 
-// Code points of a UTF-8 text; a broken sequence counts as one unknown character.
-std::vector<unsigned> codepoints(const std::string& s) {
-  std::vector<unsigned> out;
-  for (size_t i = 0; i < s.size();) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    int len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-    if (len == 0 || i + len > s.size()) {
-      out.push_back(0xFFFD);
-      ++i;
-      continue;
-    }
-    unsigned cp = len == 1 ? c : c & (0xFF >> (len + 1));
-    for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-    out.push_back(cp);
-    i += len;
-  }
-  return out;
-}
-
 }  // namespace
 
 std::string NotificationToast::FontFor(const std::string& text, const std::string& preferred,
                                        const std::string& fallback) {
-  for (unsigned cp : codepoints(text))
-    if (cp > ' ' && !Font::HasGlyph(preferred, cp)) return fallback;
-  return preferred;
+  return Font::HasGlyphs(preferred, text) ? preferred : fallback;
 }
 
 NotificationToast* NotificationToast::Create(GameObject* parent) {

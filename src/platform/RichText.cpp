@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/Palette.h"
+#include "platform/Utf8.h"
 
 namespace eng {
 namespace {
@@ -185,11 +186,7 @@ RichLayout LayoutRichText(const std::vector<RichRun>& runs, float fontSize, floa
             size_t end = start;
             std::string part;
             while (end < word.size()) {
-              size_t len = 1;
-              unsigned char ch = static_cast<unsigned char>(word[end]);
-              if (ch >= 0xF0) len = 4;
-              else if (ch >= 0xE0) len = 3;
-              else if (ch >= 0xC0) len = 2;
+              const size_t len = Utf8::Read(word, end).length;
               std::string next = part + word.substr(end, len);
               if (!part.empty() && line().width + measure(next, r.bold) > maxWidth) break;
               part = next;

@@ -9,6 +9,7 @@
 #include "platform/Log.h"
 #include "platform/PrefsStore.h"
 #include "platform/Resources.h"
+#include "platform/Utf8.h"
 
 using eng::Log;
 using eng::PrefsStore;
@@ -93,12 +94,6 @@ bool parseIndex(const std::string& s, size_t& pos, size_t& value) {
   return pos > start;
 }
 
-size_t codePoints(const std::string& s) {
-  size_t n = 0;
-  for (unsigned char c : s)
-    if ((c & 0xC0) != 0x80) ++n;
-  return n;
-}
 
 }  // namespace
 
@@ -291,7 +286,7 @@ std::string LocalizationManager::Format(const std::string& format, const std::ve
       throw bad("{" + std::to_string(index) + "} has no argument (" + std::to_string(args.size()) + " given)");
     const std::string& arg = args[index];
     const size_t width = static_cast<size_t>(alignment < 0 ? -alignment : alignment);
-    const size_t length = codePoints(arg);
+    const size_t length = eng::Utf8::Length(arg);
     const std::string padding = width > length ? std::string(width - length, ' ') : "";
     out += alignment > 0 ? padding + arg : arg + padding;
   }
@@ -326,24 +321,6 @@ char32_t upperOf(char32_t c) {
   return c;
 }
 
-void appendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 }  // namespace
 
 std::string LocalizationManager::ToUpper(const std::string& text) {
@@ -351,18 +328,15 @@ std::string LocalizationManager::ToUpper(const std::string& text) {
   out.reserve(text.size());
   bool inTag = false;
   for (size_t i = 0; i < text.size();) {
-    const auto b = static_cast<unsigned char>(text[i]);
-    const int len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
-    if (i + len > text.size()) {
-      out.append(text, i, std::string::npos);
-      break;
+    const eng::Utf8::Character c = eng::Utf8::Read(text, i);
+    if (!c.valid) {
+      out += text[i++];  // a broken byte stays as it was
+      continue;
     }
-    char32_t c = len == 1 ? b : b & (0xFF >> (len + 1));
-    for (int k = 1; k < len; ++k) c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-    if (c == U'<') inTag = true;
-    appendUtf8(out, inTag ? c : upperOf(c));
-    if (c == U'>') inTag = false;
-    i += len;
+    if (c.codePoint == U'<') inTag = true;
+    eng::Utf8::Append(out, inTag ? c.codePoint : upperOf(c.codePoint));
+    if (c.codePoint == U'>') inTag = false;
+    i += c.length;
   }
   return out;
 }

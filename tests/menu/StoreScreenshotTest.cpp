@@ -16,6 +16,7 @@
 #include "platform/PrefsStore.h"
 #include "platform/RichText.h"
 #include "platform/Text.h"
+#include "platform/Utf8.h"
 #include "shell/LocalizationManager.h"
 #include "menu/StoreTestSupport.h"
 #include "platform/Random.h"
@@ -128,16 +129,11 @@ class StoreLanguageShots : public StoreFixture, public testing::WithParamInterfa
       EXPECT_FALSE(layout.overflowed) << where << ": a word is cut";
       EXPECT_LE(layout.width, t->transform().rect().w + 0.5f) << where << " is too wide";
       EXPECT_LE(layout.height, t->transform().rect().h + 0.5f) << where << " is too tall";
-      const std::string s = t->plainText();
-      for (size_t i = 0; i < s.size();) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        const int len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : 4;
-        unsigned cp = len == 1 ? b : b & (0xFF >> (len + 1));
-        for (int k = 1; k < len && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+      for (char32_t cp : Utf8::Decode(t->plainText())) {
         if (cp > ' ') {
-          EXPECT_TRUE(Font::HasGlyph(t->font, cp)) << where << ": no U+" << std::hex << cp << " in " << t->font;
+          EXPECT_TRUE(Font::HasGlyph(t->font, cp))
+              << where << ": no U+" << std::hex << static_cast<unsigned>(cp) << " in " << t->font;
         }
-        i += len;
       }
     }
   }

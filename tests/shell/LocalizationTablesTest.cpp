@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Utf8.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -132,24 +134,6 @@ std::optional<Table> parseTable(const std::string& file, std::string text, std::
         table.rows.push_back(std::move(row));
     }
     return table;
-}
-
-std::optional<std::u32string> decodeUtf8(const std::string& s) {
-    std::u32string out;
-    for (size_t i = 0; i < s.size();) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        int len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
-        if (len == 0 || i + len > s.size()) return std::nullopt;
-        char32_t cp = len == 1 ? b : b & (0xFF >> (len + 1));
-        for (int k = 1; k < len; ++k) {
-            const auto c = static_cast<unsigned char>(s[i + k]);
-            if ((c >> 6) != 0x2) return std::nullopt;
-            cp = (cp << 6) | (c & 0x3F);
-        }
-        out += cp;
-        i += len;
-    }
-    return out;
 }
 
 std::string readFile(const fs::path& path) {
@@ -391,10 +375,9 @@ TEST_F(LocalizationFonts, EachLanguageIsDrawnByItsFont) {
         for (const Row& r : t.rows) {
             for (size_t j = 0; j < r.texts.size(); ++j) {
                 TTF_Font* font = t.languages[j] == "Russian" ? russianFont : normalFont;
-                const auto decoded = decodeUtf8(r.texts[j]);
-                ASSERT_TRUE(decoded) << where(t, r, j) << ": not valid UTF-8";
+                ASSERT_TRUE(eng::Utf8::IsValid(r.texts[j])) << where(t, r, j) << ": not valid UTF-8";
                 std::set<char32_t> missing;
-                for (char32_t cp : *decoded)
+                for (char32_t cp : eng::Utf8::Decode(r.texts[j]))
                     if (cp != U'\n' && !TTF_GlyphIsProvided32(font, static_cast<Uint32>(cp))) missing.insert(cp);
                 std::string list;
                 for (char32_t cp : missing) list += " " + hexCodepoint(cp);

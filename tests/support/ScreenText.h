@@ -4,21 +4,11 @@
 #include <string>
 
 #include "platform/GameObject.h"
+#include "platform/Utf8.h"
 
 namespace test {
 
-inline std::u32string codePoints(const std::string& s) {
-  std::u32string out;
-  for (size_t i = 0; i < s.size();) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    const int len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : 4;
-    char32_t cp = len == 1 ? b : b & (0xFF >> (len + 1));
-    for (int k = 1; k < len && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-    out += cp;
-    i += len;
-  }
-  return out;
-}
+inline std::u32string codePoints(const std::string& s) { return eng::Utf8::Decode(s); }
 
 inline std::string pathOf(eng::GameObject* o) {
   std::string p = o->name;
