@@ -62,7 +62,6 @@ class CollectionProgram : public testing::Test {
     fs::remove_all(root);
     fs::create_directories(root);
   }
-  void TearDown() override { PrefsStore::Close(); }
 
   // A player past the first match and the menu tutorial.
   void seed(const fs::path& data, int gold) {

@@ -24,14 +24,7 @@ struct Spec {
 
 class InventorySorterTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    PrefsStore::Close();
-    engine_ = test::headlessEngine();
-  }
-  void TearDown() override {
-    engine_.reset();
-    PrefsStore::Close();
-  }
+  void SetUp() override { engine_ = test::headlessEngine(); }
 
   std::vector<Card*> make(const std::vector<Spec>& specs) {
     std::vector<Card*> out;

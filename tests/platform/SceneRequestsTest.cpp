@@ -13,6 +13,7 @@
 #include "platform/SceneLoader.h"
 #include "platform/SceneManager.h"
 #include "support/HeadlessEngine.h"
+#include "support/TestEnvironment.h"
 
 namespace fs = std::filesystem;
 using namespace eng;
@@ -27,19 +28,15 @@ class SceneRequests : public testing::Test {
     dir_ = pattern;
     fs::create_directories(dir_ / "Scenes");
     fs::create_directories(dir_ / "Prefabs");
-    saved_ = Resources::Roots();
-    auto roots = saved_;
-    roots.insert(roots.begin(), NINEFOLD_FIXTURES_DIR "/resources");
+    test::useFixtureResources();
+    auto roots = Resources::Roots();
     roots.insert(roots.begin(), dir_.string());
     Resources::SetRoots(roots);
-    SceneLoader::ClearCache();
     engine_ = test::headlessEngine();
   }
   void TearDown() override {
     SceneManager::SetFailureScreen(nullptr);
     engine_.reset();
-    Resources::SetRoots(saved_);
-    SceneLoader::ClearCache();
     fs::remove_all(dir_);
   }
   void write(const std::string& path, const std::string& text) { std::ofstream(dir_ / path) << text; }
@@ -53,7 +50,6 @@ class SceneRequests : public testing::Test {
   }
 
   fs::path dir_;
-  std::vector<std::string> saved_;
   std::unique_ptr<Engine> engine_;
 };
 

@@ -35,7 +35,6 @@ class KilledProgram : public testing::Test {
     script = root / "first-match.script";
     prefs = root / "prefs.json";
     std::ofstream(script) << test::FirstMatchScript(prefs);
-    PrefsStore::Close();
   }
   void TearDown() override {
     PrefsStore::Close();
