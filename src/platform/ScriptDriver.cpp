@@ -2,6 +2,7 @@
 #include "platform/ScriptDriver.h"
 
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -43,6 +44,7 @@ constexpr CommandShape COMMANDS[] = {
     {"release", 1, -1},      {"move", 1, -1},          {"drag", 2, -1},          {"key", 1, -1},
     {"screenshot", 1, -1},   {"expect-text", 1, -1},   {"expect-exists", 1, -1}, {"expect-missing", 1, -1},
     {"dump-prefs", 1, -1},   {"log", 0, -1},           {"quit", 0, -1},          {"type", 1, -1},
+    {"crash", 0, -1},
 };
 // Longer than any run needs; what is beyond it is a typing mistake.
 constexpr double MAX_SECONDS = 1e7;
@@ -311,6 +313,16 @@ bool ScriptDriver::runStep(Engine& engine, const Step& s) {
   if (c == "log") {
     Log::Info("script: " + s.rest);
     return true;
+  }
+  if (c == "crash") {
+    // Gone at once, as when the phone kills the game: nothing is closed or saved on the way.
+    Log::Info("script: crashing here");
+#ifdef _WIN32
+    std::_Exit(137);
+#else
+    std::raise(SIGKILL);
+#endif
+    return false;
   }
   if (c == "quit") {
     next_ = steps_.size();

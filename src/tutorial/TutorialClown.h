@@ -57,6 +57,7 @@ class TutorialClown : public eng::Component {
   // Another popup is shown on top: this one is not drawn meanwhile (it still takes no presses
   // away from the one on top, which covers it).
   void SetCovered(bool covered);
+  bool covered() const { return covered_; }
   bool closed() const { return closed_; }
   bool shown() const;
   // The controls currently lifted (their stand-ins keep their places on the screens).
