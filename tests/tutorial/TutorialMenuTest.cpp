@@ -173,6 +173,9 @@ TEST_F(TutorialMenuTest, FromThePackStepTheShopStepComesFirstAndThePackWaitsUnde
   savePlayedProfile(1);
   for (const char* k : {"REWARD", "MERGE", "SHOP"}) PrefsStore::SetInt(k, 1);
   ASSERT_NE(loadMenu(), nullptr);
+  // While the store button is held, a tap on the dimming does not take the shop step away.
+  tap("GUI/Tutorial/ShopGuide");
+  EXPECT_TRUE(showing(TutorialPhase::SHOP));
   runSeconds(ui()->screenSwitchTime + 0.3);
   EXPECT_EQ(shownPhases(), (std::vector<TutorialPhase>{TutorialPhase::SHOP, TutorialPhase::PACK}));
   EXPECT_TRUE(showing(TutorialPhase::SHOP));
