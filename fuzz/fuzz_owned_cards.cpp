@@ -1,35 +1,31 @@
 // Fuzzes the saved owned-card list (the deck's twelve entries first, then the collection): any text
-// in "ownedCards" must load a profile - whole for the menu, the deck only for a match - or skip
-// what it cannot read, never crash.
+// in "ownedCards" must read as entries the game knows - a deck place it cannot read stays empty -
+// whether read whole (the menu) or deck only (a match), never crash.
 #include <cstdint>
+#include <cstdlib>
 #include <string>
-#include <vector>
 
+#include "cards/Card.h"
 #include "cards/CardLoader.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
 #include "platform/Log.h"
-#include "platform/PrefsStore.h"
 #include "profile/PlayerData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  // One engine and one catalogue for the whole run, deliberately never torn down.
-  static eng::Engine* engine = [] {
+  static bool loaded = [] {
     eng::Log::SetEcho(false);
-    eng::EngineConfig cfg;
-    cfg.headless = true;
-    cfg.video = false;
-    auto* e = new eng::Engine(cfg);
-    CardLoader::LoadDefinitionsResource(CardLoader::DEFAULT_DEFINITIONS);
-    return e;
+    return CardLoader::LoadDefinitionsResource(CardLoader::DEFAULT_DEFINITIONS);
   }();
-  eng::PrefsStore::SetString("ownedCards", std::string(reinterpret_cast<const char*>(data), size));
-  for (bool wholeCollection : {true, false}) {
-    PlayerData profile(wholeCollection);
-    for (auto& card : profile.activeDeckCards) (void)card.get();
+  if (!loaded) std::abort();
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  auto whole = PlayerData::OwnedEntries(text, true);
+  auto deck = PlayerData::OwnedEntries(text, false);
+  if (deck.size() > 12 || deck.size() > whole.size()) std::abort();
+  for (const std::string& entry : whole) {
+    // Every entry is one the profile can make a card of.
+    std::string id = entry.substr(0, entry.size() - 1);
+    if (entry.size() != 5 || entry.back() < '0' || entry.back() > '3' ||
+        (id != Card::EMPTY_ID && !CardLoader::FindDefinition(id)))
+      std::abort();
   }
-  // The cards were made in the scene: clear it for the next input.
-  std::vector<std::shared_ptr<eng::GameObject>> made = engine->sceneRoot()->children();
-  for (auto& o : made) o->destroyNow();
   return 0;
 }

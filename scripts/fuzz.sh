@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Fuzzes every reader of data from outside the program or from the save (libFuzzer with ASan and
-# UBSan, built with clang in build-fuzz), one target at a time, each for a number of runs.
+# UBSan, built with clang in build-fuzz), one target at a time, each for a number of runs shared
+# by NINEFOLD_FUZZ_WORKERS processes (default 3, one core each).
 # Usage: scripts/fuzz.sh [runs-per-target [target...]]   (default 1000000 runs, every target)
 # Prints one line per target (runs, seconds, result) and keeps them in build-fuzz/fuzz-summary.txt;
 # a crash leaves its input in build-fuzz/artifacts/ and the exit code is 1.
@@ -8,6 +9,8 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 runs="${1:-1000000}"
 shift $(( $# > 0 ? 1 : 0 ))
+workers="${NINEFOLD_FUZZ_WORKERS:-3}"
+per_worker=$(( (runs + workers - 1) / workers ))
 build="$here/build-fuzz"
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
@@ -44,18 +47,25 @@ for t in "${targets[@]}"; do
     fuzz_saved_time) printf '25.12.2026 13:45:00' > "$corpus/seed" ;;
     fuzz_script) printf 'wait-for GUI/Main/Play 10\nclick GUI/Main/Play\nwait 2.5\ndrag A B\n' > "$corpus/seed" ;;
   esac
-  log="$build/$t.log"
+  logs="$build/logs/$t"
+  rm -rf "$logs"
+  mkdir -p "$logs"
   start=$(date +%s)
   set +e
-  (cd "$build" && "$build/fuzz/$t" -runs="$runs" -timeout=20 -rss_limit_mb=2048 \
-    -artifact_prefix="$build/artifacts/$t-" "$corpus" > "$log" 2>&1)
+  # Each worker writes fuzz-N.log in the folder it starts in.
+  (cd "$logs" && "$build/fuzz/$t" -jobs="$workers" -workers="$workers" -runs="$per_worker" -timeout=20 \
+    -rss_limit_mb=2048 -artifact_prefix="$build/artifacts/$t-" "$corpus" > "$logs/main.log" 2>&1)
   rc=$?
   set -e
   seconds=$(( $(date +%s) - start ))
-  done_line=$(grep -E "^Done [0-9]+ runs" "$log" | tail -1 || true)
+  done_runs=$(cat "$logs"/fuzz-*.log 2>/dev/null | sed -n 's/^Done \([0-9]*\) runs.*/\1/p' | awk '{n += $1} END {print n + 0}')
   result="ok"
-  if [ $rc -ne 0 ]; then result="CRASH (exit $rc, see $log)"; failed=1; fi
-  line="$t: ${done_line:-no runs} ; ${seconds} s ; $result"
+  if [ $rc -ne 0 ] || grep -qE "ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer)|runtime error:|deadly signal" \
+    "$logs"/*.log; then
+    result="CRASH (exit $rc, see $logs)"
+    failed=1
+  fi
+  line="$t: $done_runs runs in ${seconds} s ; $result"
   echo "$line" | tee -a "$summary"
 done
 exit $failed
