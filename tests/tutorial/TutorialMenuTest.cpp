@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "audio/SoundBoard.h"
 #include "cards/Card.h"
 #include "cards/CardSlot.h"
 #include "collection/InventoryManager.h"
@@ -145,8 +146,11 @@ TEST_F(TutorialMenuTest, FromTheShopStepWelcomeIsHeldForASlideThenTheFreeCardAnd
   tapDimming(TutorialPhase::WELCOME);
   EXPECT_TRUE(showing(TutorialPhase::WELCOME));
   runSeconds(ui()->screenSwitchTime + 0.1);
+  const size_t sounds = SoundBoard::playedEffects().size();
   tapDimming(TutorialPhase::WELCOME);
   EXPECT_EQ(stage(), static_cast<int>(TutorialPhase::WELCOME));
+  ASSERT_GT(SoundBoard::playedEffects().size(), sounds);
+  EXPECT_EQ(SoundBoard::playedEffects().back(), SoundEffect::UI_CLICK) << "the tap is heard";
   ASSERT_TRUE(showing(TutorialPhase::CLAIM_DAILY));
   runSeconds(0.3);
 
