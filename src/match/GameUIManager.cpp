@@ -21,9 +21,9 @@
 #include "platform/SceneManager.h"
 #include "platform/Tweener.h"
 #include "platform/Utf8.h"
+#include "shell/LoadingText.h"
 #include "shell/LocalizationManager.h"
 #include "shell/LocalizedText.h"
-#include "shell/SplashConnector.h"
 
 using namespace eng;
 
@@ -412,7 +412,7 @@ Routine GameUIManager::loadMenuRoutine() {
       Log::Info("level loaded");
       co_return;
     }
-    SplashConnector::ShowProgress(loadingText.get(), op->progress());
+    LoadingText::Show(loadingText.get(), op->progress());
     co_await NextFrame();
   }
 }

@@ -5,7 +5,7 @@
 #include "platform/Log.h"
 #include "platform/SceneManager.h"
 #include "platform/Tweener.h"
-#include "shell/LocalizationManager.h"
+#include "shell/LoadingText.h"
 
 using namespace eng;
 
@@ -20,23 +20,6 @@ void SplashConnector::Start() {
   LoadMenuAsync();
 }
 
-std::string SplashConnector::ProgressText(float progress) {
-  // The language's own word when its table has one, else the fixed English line.
-  std::string word = FALLBACK_LOADING;
-  try {
-    word = LocalizationManager::Localize(LOADING_KEY);
-  } catch (const std::exception&) {
-  }
-  return word + " " + std::to_string(static_cast<int>(progress * 100)) + "%";
-}
-
-void SplashConnector::ShowProgress(Text* text, float progress) {
-  if (!text) return;
-  // Written here rather than by a localized label, so it takes the language's face itself.
-  text->setFont(LocalizationManager::CurrentFont());
-  text->setText(ProgressText(progress));
-}
-
 void SplashConnector::LoadMenuAsync() { StartCoroutine(loadRoutine()); }
 
 Routine SplashConnector::loadRoutine() {
@@ -48,7 +31,7 @@ Routine SplashConnector::loadRoutine() {
       if (!op->failed()) Log::Info("level loaded");
       co_return;
     }
-    ShowProgress(loadingText.get(), op->progress());
+    LoadingText::Show(loadingText.get(), op->progress());
     co_await NextFrame();
   }
 }

@@ -20,14 +20,6 @@ class SplashConnector : public eng::Component {
 
   void Start() override;
   void LoadMenuAsync();
-  static constexpr const char* LOADING_KEY = "ui_loading";
-  static constexpr const char* FALLBACK_LOADING = "Loading";
-
-  // "Loading N%" for a progress of 0 to 1 in the current language ("Загрузка N%"), the English
-  // line when the tables have no word for it; N is truncated, so 0.899 reads 89.
-  static std::string ProgressText(float progress);
-  // Writes the progress into a loading text, in the face of the current language.
-  static void ShowProgress(eng::Text* text, float progress);
 
  private:
   eng::Routine loadRoutine();

@@ -17,6 +17,7 @@
 #include "shell/LocalizationManager.h"
 #include "shell/LocalizedText.h"
 #include "support/HeadlessEngine.h"
+#include "support/TestEnvironment.h"
 #include "support/ScreenText.h"
 
 using namespace eng;
@@ -47,6 +48,7 @@ void checkText(Text& t, const std::string& language, const std::string& where) {
 }  // namespace
 
 TEST(LanguageScreen, LabelsFitAndRenderInEnglishGermanAndRussian) {
+  test::useFixtureResources();  // the label-heavy test scene
   Application::setSystemLanguage("English");
   auto engine = test::headlessEngine(true, 1080, 2400);
   LogCapture log;

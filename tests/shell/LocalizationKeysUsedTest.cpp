@@ -76,7 +76,7 @@ void scanNode(Uses& uses, const nlohmann::json& j, const std::string& file) {
 void scanSceneFiles(Uses& uses, std::vector<std::string>& unreadable) {
   for (const char* folder : {"resources/Scenes", "resources/Prefabs"}) {
     if (!fs::is_directory(SOURCE_TREE / folder)) continue;
-    for (const auto& entry : fs::directory_iterator(SOURCE_TREE / folder)) {
+    for (const auto& entry : fs::recursive_directory_iterator(SOURCE_TREE / folder)) {
       if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
       const std::string file = fs::relative(entry.path(), SOURCE_TREE).string();
       const auto j = nlohmann::json::parse(readFile(entry.path()), nullptr, false, true);
@@ -102,8 +102,8 @@ TEST(LocalizationKeysUsed, EveryKeyOfTheCodeAndTheScenesHasAllLanguages) {
   scanCode(uses);
   scanSceneFiles(uses, unreadable);
   for (const std::string& f : unreadable) ADD_FAILURE() << f << " is not valid JSON, its keys were not checked";
-  // The scan itself must see the keys of a screen known to use them.
-  ASSERT_TRUE(uses.count("ui_settings_title") && uses.count("lang_russian")) << "the key scan found nothing";
+  // The scan itself must see the keys of screens known to use them (a prefab in a subfolder too).
+  ASSERT_TRUE(uses.count("ui_settings_title") && uses.count("collection_deck_title")) << "the key scan found nothing";
 
   for (const auto& [key, where] : uses)
     for (const char* language : LM::LANGUAGES) {

@@ -10,6 +10,7 @@
 #include "platform/PrefsStore.h"
 #include "platform/SceneManager.h"
 #include "platform/Text.h"
+#include "shell/LoadingText.h"
 #include "shell/LocalizationManager.h"
 #include "shell/LocalizedText.h"
 #include "shell/SplashConnector.h"
@@ -19,18 +20,18 @@
 using namespace eng;
 
 TEST(Splash, ProgressIsShownAsATruncatedPercentageInThePlayersLanguage) {
-  EXPECT_EQ(SplashConnector::ProgressText(0.0f), "Loading 0%");
-  EXPECT_EQ(SplashConnector::ProgressText(0.899f), "Loading 89%");
-  EXPECT_EQ(SplashConnector::ProgressText(1.0f), "Loading 100%");
+  EXPECT_EQ(LoadingText::Of(0.0f), "Loading 0%");
+  EXPECT_EQ(LoadingText::Of(0.899f), "Loading 89%");
+  EXPECT_EQ(LoadingText::Of(1.0f), "Loading 100%");
   LocalizationManager::SetLanguage("German");
-  EXPECT_EQ(SplashConnector::ProgressText(0.5f), "Laden 50%");
+  EXPECT_EQ(LoadingText::Of(0.5f), "Laden 50%");
   LocalizationManager::SetLanguage("Russian");
-  EXPECT_EQ(SplashConnector::ProgressText(0.899f), "Загрузка 89%");
+  EXPECT_EQ(LoadingText::Of(0.899f), "Загрузка 89%");
   // Tables without the word keep the English line.
   LocalizationManager::Reset();
   LocalizationManager::ReadTable("Key,English,Klingon\nui_ok,OK,luq\n", "t");
   LocalizationManager::SetLanguage("Klingon");
-  EXPECT_EQ(SplashConnector::ProgressText(0.25f), "Loading 25%");
+  EXPECT_EQ(LoadingText::Of(0.25f), "Loading 25%");
 }
 
 namespace {
