@@ -11,8 +11,6 @@
 #include "platform/Ref.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Surface;
 
 namespace eng {
 
