@@ -43,9 +43,7 @@ class ScrollRect : public Component, public IBeginDragHandler, public IDragHandl
   void setNormalizedPosition(Vec2 value);
 
   Vec2 velocity() const { return velocity_; }
-  void setVelocity(Vec2 v) { velocity_ = v; }
   void StopMovement() { velocity_ = {0, 0}; }
-  bool isDragging() const { return dragging_; }
 
   // Where the scene asked the view to start (applied once the content is laid out).
   float startVerticalPosition = -1;
