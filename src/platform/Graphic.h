@@ -15,7 +15,6 @@ class Graphic : public Component {
   // A multiplier set by controls (a button's pressed or disabled tint), kept apart from `color`.
   Color stateTint{1, 1, 1, 1};
 
-  const Color& getColor() const { return color; }
   void setColor(const Color& c) { color = c; }
   float alpha() const { return color.a; }
   void setAlpha(float a) { color.a = a; }
