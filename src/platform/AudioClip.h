@@ -32,8 +32,6 @@ class AudioClip {
   // Null without a device or when the file does not decode (logged once).
   Mix_Chunk* chunk();
   Mix_Music* music();
-  // Decodes the samples now so that the first play does not wait for them.
-  void Preload() { chunk(); }
 
  private:
   AudioClip(std::string path, std::string file);
