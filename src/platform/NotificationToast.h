@@ -28,8 +28,6 @@ class NotificationToast : public Component {
 
   // The banner on screen ("Notifications/Banner"), or null.
   GameObject* banner() const { return banner_.get(); }
-  // The id of the notification on screen; 0 when none.
-  int shownId() const { return shownId_; }
   int waiting() const { return static_cast<int>(queue_.size()); }
   // Slides the banner away now.
   void Dismiss();
