@@ -47,7 +47,6 @@ class HouseAd : public Component {
 
   // Closes as the close button does; ignored before the countdown has run out.
   void Close();
-  bool closeShown() const { return closeShown_; }
   bool closed() const { return closed_; }
   // Whole seconds still shown on the countdown (0 once the close button is there).
   int secondsLeft() const;
