@@ -481,13 +481,7 @@ GameObject* GameObject::Instantiate(const GameObject* original, GameObject* pare
   ctx.runDeferred();
   const Transform& src = original->transform();
   Transform& dst = copy->transform();
-  dst.anchorMin = src.anchorMin;
-  dst.anchorMax = src.anchorMax;
-  dst.pivot = src.pivot;
-  dst.sizeDelta = src.sizeDelta;
-  dst.localScale = src.localScale;
-  dst.localEulerAngles = src.localEulerAngles;
-  dst.anchoredPosition = src.anchoredPosition;
+  dst.copyLocal(src);
   if (parent != original->parent()) dst.setPosition(src.position());
   copy->name = original->name + "(Clone)";
   copy->active_ = original->activeSelf();

@@ -85,6 +85,17 @@ float Transform::worldRotationZ() const {
   return z;
 }
 
+void Transform::copyLocal(const Transform& from) {
+  anchorMin = from.anchorMin;
+  anchorMax = from.anchorMax;
+  pivot = from.pivot;
+  anchoredPosition = from.anchoredPosition;
+  localZ = from.localZ;
+  sizeDelta = from.sizeDelta;
+  localScale = from.localScale;
+  localEulerAngles = from.localEulerAngles;
+}
+
 void Transform::setWorldRotationZ(float degrees) {
   float parentZ = 0;
   for (Transform* p = parent(); p; p = p->parent()) parentZ += p->localEulerAngles.z;

@@ -48,6 +48,10 @@ class Transform {
   float worldRotationZ() const;
   void setWorldRotationZ(float degrees);
 
+  // Takes another transform's anchors, pivot, position, depth, size, scale and rotation (its
+  // parent stays): a copy in the same place relative to its own parent.
+  void copyLocal(const Transform& from);
+
   // Corners in window pixels: bottom-left, top-left, top-right, bottom-right.
   std::array<Vec3, 4> worldCorners() const;
   // Axis-aligned bounds of the corners, in window pixels.

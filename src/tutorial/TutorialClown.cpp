@@ -128,10 +128,7 @@ void TutorialClown::lift(GameObject* control) {
   // screen, a scrolled page).
   GameObject* standIn = GameObject::Create(control->name, parent);
   standIn->SetSiblingIndex(index);
-  Transform& s = standIn->transform();
-  copyRect(t, s);
-  s.localScale = t.localScale;
-  s.localEulerAngles = t.localEulerAngles;
+  standIn->transform().copyLocal(t);
   if (parent->GetComponent<LayoutGroup>()) {
     auto* e = standIn->AddComponent<LayoutElement>();
     e->ignoreLayout = LayoutUtility::IgnoresLayout(control);
