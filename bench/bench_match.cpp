@@ -1,5 +1,6 @@
 // The match: one software-drawn frame of the match screen at 1080x2400 while a card lands on a
-// busy board, and whole simulated matches per second through the match simulator.
+// busy board, and whole simulated matches per second through the match simulator beside their
+// floor (the match scene built once per match).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -133,6 +134,28 @@ void BM_SimulatedMatches(benchmark::State& state) {
   CardLoader::Reset();
 }
 BENCHMARK(BM_SimulatedMatches)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The floor for simulated matches: what every match needs whatever the engine does per frame -
+// building the match scene from its file (and the previous one taken down) and its first frame.
+void BM_FloorMatchSceneBuilt(benchmark::State& state) {
+  auto engine = makeEngine(false, 1080, 2400);
+  PrefsStore::DeleteAll();
+  PrefsStore::SetInt("tutorialCompleted", 1);
+  AdService::SetInstance(std::make_shared<LocalAdService>(false));
+  Random::InitState(1);
+  int64_t matches = 0;
+  for (auto _ : state) {
+    SceneManager::LoadSceneNow("GamePlay");
+    engine->Frame(false);
+    ++matches;
+  }
+  state.counters["matches_per_s"] = benchmark::Counter(static_cast<double>(matches), benchmark::Counter::kIsRate);
+  engine.reset();
+  Tweener::Clear();
+  AdService::SetInstance(nullptr);
+  CardLoader::Reset();
+}
+BENCHMARK(BM_FloorMatchSceneBuilt)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

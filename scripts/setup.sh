@@ -10,7 +10,7 @@ packages=(build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   nlohmann-json3-dev libsqlite3-dev libtweeny-dev libnotify-dev dbus-daemon
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth imagemagick)
+  vorbis-tools xvfb xauth imagemagick)
 # Tools only some targets need (the fuzzing script asks for clang this way).
 read -r -a extra <<< "${NINEFOLD_EXTRA_PACKAGES:-}"
 packages+=("${extra[@]}")

@@ -17,6 +17,7 @@
 #include "platform/Log.h"
 #include "platform/DesktopNotifier.h"
 #include "platform/NotificationScheduler.h"
+#include "platform/PictureCache.h"
 #include "platform/PrefsStore.h"
 #include "platform/Random.h"
 #include "platform/SceneManager.h"
@@ -251,6 +252,8 @@ int run(Options& opt, RunFolder& folder) {
       eng::Log::Warning("the log file could not be opened in " + dataDir);
     eng::PrefsStore::Open(dataDir);
     SaveBackup::SetFilesFolder(dataDir + "/" + MatchHistory::REPLAY_FOLDER);
+    // Large pictures drawn once are kept for the next start.
+    eng::PictureCache::SetFolder((std::filesystem::path(dataDir) / "PictureCache").string());
   } else {
     eng::Log::Warning("no data folder: the game will not be saved");
   }

@@ -97,6 +97,8 @@ void BoardManager::Update() {
   if (gridFor_.x >= 0 && transform().size() != gridFor_) fitGrid();
 }
 
+bool BoardManager::IsIdle() { return gridFor_.x < 0 || transform().size() == gridFor_; }
+
 void BoardManager::fitGrid() {
   auto* grid = gameObject()->GetComponent<GridLayoutGroup>();
   if (!grid) return;

@@ -112,6 +112,7 @@ class BoardManager : public eng::Component {
 
   // Keeps the grid's cells a third of the board when the board's rectangle changes size.
   void Update() override;
+  bool IsIdle() override;
 
  private:
   std::array<int, 2> weightsHeld(bool countBlocked) const;

@@ -83,13 +83,24 @@ void Card::OnDestroy() {
     if (Text* st = statusText.get()) GameObject::Destroy(st->gameObject());
 }
 
+float Card::bodyScale() {
+  Vec2 size = transform().size();
+  float k = std::min(size.x / CARD_WIDTH, size.y / CARD_HEIGHT);
+  return k > 0 ? k : 0;
+}
+
 void Card::fitBody() {
   GameObject* b = body.get();
   if (!b) return;
-  Vec2 size = transform().size();
-  float k = std::min(size.x / CARD_WIDTH, size.y / CARD_HEIGHT);
-  if (!(k > 0)) k = 0;
+  float k = bodyScale();
   if (b->transform().localScale.x != k || b->transform().localScale.y != k) b->transform().localScale = {k, k, 1};
+}
+
+bool Card::IsIdle() {
+  GameObject* b = body.get();
+  if (!b) return true;
+  float k = bodyScale();
+  return b->transform().localScale.x == k && b->transform().localScale.y == k;
 }
 
 // --- Rules ------------------------------------------------------------------------------------

@@ -106,9 +106,11 @@ class Card : public eng::Component {
 
   void Awake() override;
   void LateUpdate() override;
+  bool IsIdle() override;
   void OnDestroy() override;
 
  private:
+  float bodyScale();
   void fitBody();
   void endStatus();
   void showHealthNumber(bool show);

@@ -307,6 +307,13 @@ void GameManager::Update() {
   }
 }
 
+bool GameManager::IsIdle() {
+  // Nothing moves by itself: no card follows the pointer, no countdown has run out (a running one
+  // only counts), no debug keys.
+  if (hoveringSlot || Application::isDev()) return false;
+  return !GameOn || timeRemaining > 0;
+}
+
 void GameManager::DeselectHover() {
   CardSlot* h = hoveringSlot.get();
   if (!turnAvailable || !h || !h->card) return;

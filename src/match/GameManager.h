@@ -70,6 +70,7 @@ class GameManager : public eng::Component, public BoardHost, public MatchControl
   void Start() override;
   void Update() override;
   void FixedUpdate() override;
+  bool IsIdle() override;
   void OnApplicationFocus(bool focused) override;
   void OnDestroy() override;
 

@@ -417,6 +417,8 @@ Routine GameUIManager::loadMenuRoutine() {
   }
 }
 
+bool GameUIManager::IsIdle() { return !Application::isDev(); }
+
 void GameUIManager::Update() {
   if (!Application::isDev()) return;
   if (Input::GetKeyDown("x"))

@@ -106,6 +106,7 @@ class GameUIManager : public eng::Component {
   static std::string KillsText(int kills);
 
   void Update() override;
+  bool IsIdle() override;
 
  private:
   void showGameOverScreen(int playersGoldAmmount, int fixedGoldGained, int variableGoldGained, eng::GameObject* popup,

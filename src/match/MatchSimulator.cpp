@@ -92,6 +92,8 @@ MatchSimulator::Result MatchSimulator::Run(Engine& engine, const Options& opt) {
       break;
     }
     double start = Time::time();
+    // Frames in which nothing happens (the pauses between turns, the opponent thinking) pass at once.
+    engine.skipIdleFramesUntil(start + opt.matchTimeLimit);
     bool adPressed = false;
     while (!settled && Time::time() - start < opt.matchTimeLimit && !engine.quitRequested()) {
       engine.setTargetFrameRate(opt.framesPerSecond);
@@ -129,6 +131,7 @@ MatchSimulator::Result MatchSimulator::Run(Engine& engine, const Options& opt) {
     ++r.matches;
     if (settled) (won ? r.playerWins : r.enemyWins) += 1;
   }
+  engine.stopSkippingIdleFrames();
   GameManager::onSettled = nullptr;
   GameManager::forceBlockTutorial = false;
   r.errors = Log::ErrorCount() - errorsBefore;

@@ -25,8 +25,8 @@ void Button::setInteractable(bool value) {
 bool Button::IsInteractable() const {
   if (!interactable) return false;
   for (const GameObject* o = gameObject(); o; o = o->parent())
-    for (auto* g : o->GetComponents<CanvasGroup>())
-      if (!g->interactable) return false;
+    for (auto& c : o->components())
+      if (auto* g = componentAs<CanvasGroup>(c.get()); g && !c->destroyed() && !g->interactable) return false;
   return true;
 }
 
@@ -46,6 +46,15 @@ void Button::applyState() {
 }
 
 void Button::LateUpdate() { applyState(); }
+
+bool Button::IsIdle() {
+  // What applyState would set is set already.
+  bool on = IsInteractable();
+  Graphic* g = graphic();
+  if (g && g->stateTint != (!on ? disabledColor : pressed_ ? pressedColor : hovered_ ? highlightedColor : normalColor))
+    return false;
+  return (on && pressed_ && pressedScale != 1.0f) == scaledDown_;
+}
 
 void Button::OnDisable() {
   pressed_ = hovered_ = false;

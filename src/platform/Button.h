@@ -32,6 +32,7 @@ class Button : public Component,
   void Awake() override;
   void OnDisable() override;
   void LateUpdate() override;
+  bool IsIdle() override;
   void OnPointerDown(PointerEventData& e) override;
   void OnPointerUp(PointerEventData& e) override;
   void OnPointerClick(PointerEventData& e) override;

@@ -6,6 +6,17 @@
 
 namespace eng {
 
+Component::~Component() { Engine::componentFreed(); }
+
+void Component::Update() { markUnused(UNUSED_UPDATE); }
+void Component::FixedUpdate() { markUnused(UNUSED_FIXED_UPDATE); }
+void Component::LateUpdate() { markUnused(UNUSED_LATE_UPDATE); }
+
+void Component::markUnused(uint8_t hook) {
+  unusedHooks_ |= hook;
+  Engine::hooksChanged();
+}
+
 Transform& Component::transform() const { return gameObject_->transform(); }
 
 bool Component::isActiveAndEnabled() const {

@@ -1,8 +1,13 @@
 // Base of every behaviour attached to a GameObject, with the engine's lifecycle hooks, pausable
 // routines and invoke-by-name after a delay.
 #pragma once
+#include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "platform/Ref.h"
 #include "platform/Routine.h"
@@ -15,13 +20,15 @@ class Transform;
 class Component : public std::enable_shared_from_this<Component> {
  public:
   Component() = default;
-  virtual ~Component() = default;
+  virtual ~Component();
   Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
 
   GameObject* gameObject() const { return gameObject_; }
   Transform& transform() const;
   bool enabled() const { return enabled_; }
+  // Destroyed (it may still be reached until the end of the frame).
+  bool destroyed() const { return destroyed_; }
   void SetEnabled(bool enabled);
   bool isActiveAndEnabled() const;
   // The name the component is registered under (scene files refer to it); empty if unregistered.
@@ -34,16 +41,25 @@ class Component : public std::enable_shared_from_this<Component> {
     return Ref<T>(std::weak_ptr<T>(std::dynamic_pointer_cast<T>(shared_from_this())));
   }
 
-  // Lifecycle hooks.
+  // Lifecycle hooks. The engine calls the per-frame ones (Update, FixedUpdate, LateUpdate) only on
+  // components that override them: the base versions tell it they are not used, so an override
+  // never calls them.
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void OnDisable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void FixedUpdate() {}
-  virtual void LateUpdate() {}
+  virtual void Update();
+  virtual void FixedUpdate();
+  virtual void LateUpdate();
   virtual void OnApplicationFocus(bool focused) {}
   virtual void OnDestroy() {}
+  // True when this component's per-frame hooks would change nothing until something else changes
+  // (a timer fires, input arrives, another component acts). A simulated run passes over frames in
+  // which every component that uses a per-frame hook says so; the default says no. Meanwhile the
+  // fixed steps still run (a fixed step that only counts down, a countdown, is idle until it would
+  // do more) and so do tweens that move, turn, scale, colour or fade: hooks that act on what those
+  // change are not idle while such tweens run.
+  virtual bool IsIdle() { return false; }
 
   // Routines run their first step at once; they stop when the component is destroyed or its
   // object is deactivated.
@@ -73,7 +89,29 @@ class Component : public std::enable_shared_from_this<Component> {
   static inline unsigned long long awakenings_ = 0;
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable did not yet
   bool destroyed_ = false;
+  enum : uint8_t { UNUSED_FIXED_UPDATE = 1, UNUSED_UPDATE = 2, UNUSED_LATE_UPDATE = 4 };
+  uint8_t unusedHooks_ = 0;
+  void markUnused(uint8_t hook);
   RoutineRunner routines_;
 };
+
+// A dynamic_cast of a component, remembered per concrete type: a cast that fails compares type
+// names, and layouts, drawing and pointer routing ask the same questions of every object each
+// frame. (A class derives from Component once, so within one concrete type the cast is always the
+// same shift of the address.)
+template <class T>
+T* componentAs(Component* c) {
+  if (!c) return nullptr;
+  static std::unordered_map<const std::type_info*, std::ptrdiff_t> shifts;
+  constexpr std::ptrdiff_t NOT_ONE = std::numeric_limits<std::ptrdiff_t>::min();
+  const std::type_info* type = &typeid(*c);
+  auto it = shifts.find(type);
+  if (it == shifts.end()) {
+    T* t = dynamic_cast<T*>(c);
+    std::ptrdiff_t shift = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : NOT_ONE;
+    it = shifts.emplace(type, shift).first;
+  }
+  return it->second == NOT_ONE ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + it->second);
+}
 
 }  // namespace eng

@@ -37,6 +37,19 @@ void ContentSizeFitter::LateUpdate() {
   Fit();
 }
 
+bool ContentSizeFitter::IsIdle() {
+  if (gameObject()->GetComponent<LayoutGroup>()) return true;
+  Vec2 s = transform().size();
+  for (int axis = 0; axis < 2; ++axis) {
+    FitMode mode = fit(axis);
+    if (mode == FitMode::Unconstrained) continue;
+    float want = mode == FitMode::MinSize ? LayoutUtility::GetMinSize(gameObject(), axis)
+                                          : LayoutUtility::GetPreferredSize(gameObject(), axis);
+    if (std::fabs((axis == 0 ? s.x : s.y) - want) >= 0.001f) return false;
+  }
+  return true;
+}
+
 namespace {
 const bool registered = [] {
   using F = ContentSizeFitter::FitMode;

@@ -19,6 +19,7 @@ class ContentSizeFitter : public Component {
   void FitAxis(int axis, float min, float preferred);
 
   void LateUpdate() override;
+  bool IsIdle() override;
 };
 
 }  // namespace eng

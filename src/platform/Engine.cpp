@@ -128,6 +128,7 @@ void Engine::replaceSceneRoot(std::shared_ptr<GameObject> root) {
   layoutRoot(root.get());
   std::shared_ptr<GameObject> old = sceneRoot_;
   sceneRoot_ = std::move(root);
+  GameObject::treeChanged();
   Tweener::KillDead();
   if (old) {
     old->destroyNow();
@@ -137,16 +138,92 @@ void Engine::replaceSceneRoot(std::shared_ptr<GameObject> root) {
 
 void Engine::setTargetFrameRate(int fps) { targetFrameRate_ = fps > 0 ? fps : 60; }
 
-void Engine::collect(GameObject* o, std::vector<std::weak_ptr<Component>>& out) const {
-  if (!o->activeSelf() || o->destroyed()) return;
-  for (auto& c : o->components_) out.push_back(c);
+void Engine::collect(GameObject* o, std::vector<Entry>& out) const {
+  if (!o || !o->activeSelf() || o->destroyed()) return;
+  for (auto& c : o->components_) out.push_back({c.get(), c, out.size()});
   for (auto& ch : o->children_) collect(ch.get(), out);
 }
 
+void Engine::refreshLists() {
+  FrameLists& L = lists_;
+  bool rebuilt = false;
+  if (L.treeVersion != GameObject::treeVersion()) {
+    L.treeVersion = GameObject::treeVersion();
+    L.all.clear();
+    collect(sceneRoot_.get(), L.all);
+    collect(persistentRoot_.get(), L.all);
+    L.pending.clear();
+    for (auto& e : L.all)
+      if (!e.raw->started_) L.pending.push_back(e);
+    rebuilt = true;
+  }
+  if (rebuilt || hooksChanged_) {
+    hooksChanged_ = false;
+    L.fixed.clear();
+    L.update.clear();
+    L.late.clear();
+    for (auto& e : L.all) {
+      uint8_t unused = e.raw->unusedHooks_;
+      if (!(unused & Component::UNUSED_FIXED_UPDATE)) L.fixed.push_back(e);
+      if (!(unused & Component::UNUSED_UPDATE)) L.update.push_back(e);
+      if (!(unused & Component::UNUSED_LATE_UPDATE)) L.late.push_back(e);
+    }
+  }
+  if (rebuilt) L.routineBusy = ~0ull;
+  refreshRoutineList();
+}
+
+void Engine::refreshRoutineList() {
+  FrameLists& L = lists_;
+  if (L.routineBusy == RoutineRunner::busyCount()) return;
+  L.routineBusy = RoutineRunner::busyCount();
+  L.routines.clear();
+  for (auto& e : L.all)
+    if (!e.weak.expired() && !e.raw->destroyed_ && e.raw->routines_.count() > 0) L.routines.push_back(e);
+}
+
+void Engine::tickRoutines() {
+  // In tree order over every component that has routines, also those that got their first one
+  // from a routine earlier in this pass.
+  refreshRoutineList();
+  const uint64_t freedBefore = freedComponents_;
+  size_t next = 0;  // the first place in `all` not yet visited
+  for (size_t i = 0; i < lists_.routines.size(); ++i) {
+    const Entry& e = lists_.routines[i];
+    if (e.order < next) continue;
+    next = e.order + 1;
+    Component* c = e.raw;
+    std::shared_ptr<Component> hold;
+    if (freedComponents_ != freedBefore) {
+      hold = e.weak.lock();
+      c = hold.get();
+    }
+    if (c && !c->destroyed_ && c->enabled_ && c->gameObject_ && c->gameObject_->activeInHierarchy()) {
+      try {
+        c->routines_.tick();
+      } catch (const std::exception& ex) {
+        Log::Error(c->typeName_ + ".routine: " + ex.what());
+      }
+    }
+    if (lists_.routineBusy != RoutineRunner::busyCount()) {
+      refreshRoutineList();
+      i = static_cast<size_t>(-1);  // start over; entries before `next` are skipped
+    }
+  }
+}
+
 template <class F>
-void Engine::each(const std::vector<std::weak_ptr<Component>>& list, const char* hook, F f) {
-  for (auto& w : list) {
-    auto c = w.lock();
+void Engine::each(const std::vector<Entry>& list, const char* hook, F f) {
+  // Components are freed only by an immediate destruction or a scene swap; until one is, the raw
+  // pointers of this frame's lists are good.
+  const uint64_t freedBefore = freedComponents_;
+  for (size_t i = 0; i < list.size(); ++i) {
+    Component* c = list[i].raw;
+    std::shared_ptr<Component> hold;
+    if (freedComponents_ != freedBefore) {
+      hold = list[i].weak.lock();
+      c = hold.get();
+    }
     if (!c || c->destroyed_ || !c->enabled_ || !c->gameObject_ || !c->gameObject_->activeInHierarchy()) continue;
     try {
       f(*c);
@@ -156,11 +233,16 @@ void Engine::each(const std::vector<std::weak_ptr<Component>>& list, const char*
   }
 }
 
-void Engine::startPending(const std::vector<std::weak_ptr<Component>>& list) {
-  each(list, "Start", [](Component& c) {
+void Engine::startPending() {
+  if (lists_.pending.empty()) return;
+  each(lists_.pending, "Start", [](Component& c) {
     if (c.started_ || !c.awoken_) return;
     c.started_ = true;
     c.Start();
+  });
+  std::erase_if(lists_.pending, [](const Entry& e) {
+    auto c = e.weak.lock();
+    return !c || c->started_ || c->destroyed_;
   });
 }
 
@@ -171,22 +253,20 @@ void Engine::startBeforeDrawing() {
   constexpr int ROUNDS = 4;
   for (int round = 0; round < ROUNDS && Component::awakenings_ != awakeningsStarted_; ++round) {
     awakeningsStarted_ = Component::awakenings_;
-    std::vector<std::weak_ptr<Component>> list;
-    collect(sceneRoot_.get(), list);
-    collect(persistentRoot_.get(), list);
-    std::vector<std::weak_ptr<Component>> fresh;
-    each(list, "Start", [&fresh](Component& c) {
+    refreshLists();
+    std::vector<Entry> fresh;
+    each(lists_.pending, "Start", [&fresh](Component& c) {
       if (c.started_ || !c.awoken_) return;
       c.started_ = true;
       c.Start();
-      fresh.push_back(c.weak_from_this());
+      fresh.push_back({&c, c.weak_from_this()});
     });
     each(fresh, "LateUpdate", [](Component& c) { c.LateUpdate(); });
   }
 }
 
 void Engine::setFocus(bool focused) {
-  std::vector<std::weak_ptr<Component>> list;
+  std::vector<Entry> list;
   collect(sceneRoot_.get(), list);
   collect(persistentRoot_.get(), list);
   each(list, "OnApplicationFocus", [focused](Component& c) { c.OnApplicationFocus(focused); });
@@ -268,45 +348,105 @@ void Engine::advanceClocks() {
   Time::unscaledTime_ += real;
 }
 
-void Engine::Frame(bool draw) {
-  double frameStart = Time::realtimeSinceStartup();
-  advanceClocks();
-  double dt = Time::deltaTime_;
+void Engine::skipIdleFramesUntil(double notBeyond) {
+  skipIdle_ = true;
+  skipNotBeyond_ = notBeyond;
+}
 
-  // Injected input (scripts, tests) is applied here, then the window's events are read.
-  Input::BeginFrame();
-  pollEvents();
+bool Engine::idle(const std::vector<Entry>& list) const {
+  for (const Entry& e : list) {
+    if (e.weak.expired()) continue;
+    Component* c = e.raw;
+    if (c->destroyed_ || !c->enabled_ || !c->started_ || !c->gameObject_ || !c->gameObject_->activeInHierarchy())
+      continue;
+    if (!c->IsIdle()) return false;
+  }
+  return true;
+}
 
-  std::vector<std::weak_ptr<Component>> list;
-  collect(sceneRoot_.get(), list);
-  collect(persistentRoot_.get(), list);
-  startPending(list);
+bool Engine::skipIdleFrames() {
+  if (!Input::Quiet() || SceneManager::Loading() || EventSystem::keyboardFocus()) return false;
+  if (!destroyObjects_.empty() || !destroyComponents_.empty() || !retiredRoots_.empty()) return false;
+  refreshLists();
+  if (!lists_.pending.empty() || !idle(lists_.fixed) || !idle(lists_.update) || !idle(lists_.late)) return false;
+  // When the next thing is due: a routine's wait, a delayed invoke, a tween's start or end.
+  double due = skipNotBeyond_;
+  for (const Entry& e : lists_.routines) {
+    if (e.weak.expired()) continue;
+    Component* c = e.raw;
+    if (c->destroyed_ || !c->enabled_ || !c->gameObject_ || !c->gameObject_->activeInHierarchy()) continue;
+    due = std::min(due, c->routines_.nextWake());
+  }
+  for (auto& p : invokes_) due = std::min(due, p.due);
+  due = std::min(due, Time::time_ + Tweener::IdleFor());
+  // A frame is passed over only when it ends well before anything is due; the frame that reaches
+  // it runs in full. The margin is far above the rounding of the clocks and far below a frame.
+  constexpr double MARGIN = 1e-4;
+  const double step = 1.0 / targetFrameRate_;
+  while (Time::time_ + step + MARGIN < due && !quit_) {
+    advanceClocks();
+    Input::BeginFrame();  // the last frame's presses and releases are over
+    // The fixed steps run: idle ones only count (a countdown). Before a step that would do more,
+    // this frame goes on as a whole one.
+    int64_t stepsDue = static_cast<int64_t>(std::floor(Time::unscaledTime_ * Time::FIXED_STEPS_PER_SECOND + 1e-6));
+    while (Time::fixedSteps_ < stepsDue) {
+      if (!idle(lists_.fixed)) return true;
+      ++Time::fixedSteps_;
+      each(lists_.fixed, "FixedUpdate", [](Component& c) {
+        if (c.started_) c.FixedUpdate();
+      });
+    }
+    Tweener::Tick(Time::deltaTime_);  // moves, turns and fades play on
+    ++framesSkipped_;
+  }
+  return false;
+}
 
-  // Fixed steps: as many as the real time calls for, so that 50 happen per second whatever the frame
-  // rate (and whatever the time scale: the turn countdown keeps real seconds). Counting from the
-  // time itself (not accumulating) keeps long runs exact.
+void Engine::runFixedSteps() {
+  // As many as the real time calls for, so that 50 happen per second whatever the frame rate (and
+  // whatever the time scale: the turn countdown keeps real seconds). Counting from the time itself
+  // (not accumulating) keeps long runs exact.
   int64_t due = static_cast<int64_t>(std::floor(Time::unscaledTime_ * Time::FIXED_STEPS_PER_SECOND + 1e-6));
   while (Time::fixedSteps_ < due) {
     ++Time::fixedSteps_;
-    each(list, "FixedUpdate", [](Component& c) {
+    each(lists_.fixed, "FixedUpdate", [](Component& c) {
       if (c.started_) c.FixedUpdate();
     });
   }
+}
+
+void Engine::Frame(bool draw) {
+  double frameStart = Time::realtimeSinceStartup();
+  // A simulated run passes over idle frames; when one of them turns out to need more than its
+  // fixed steps, it goes on from here as a whole frame (its clocks are set, its input begun).
+  bool begun = skipIdle_ && config_.headless && !draw && !onFrameEnd && skipIdleFrames();
+  if (!begun) {
+    advanceClocks();
+    // Injected input (scripts, tests) is applied here, then the window's events are read.
+    Input::BeginFrame();
+  }
+  double dt = Time::deltaTime_;
+  pollEvents();
+
+  refreshLists();
+  startPending();
+
+  runFixedSteps();
 
   EventSystem::Process();
 
   // Components created by the fixed steps or by input start before their first Update.
-  list.clear();
-  collect(sceneRoot_.get(), list);
-  collect(persistentRoot_.get(), list);
-  startPending(list);
-  each(list, "Update", [](Component& c) {
+  refreshLists();
+  startPending();
+  // The lists stay as they are for the rest of the frame: what this frame creates starts in the
+  // next one. Only routines started meanwhile on components already here join in.
+  each(lists_.update, "Update", [](Component& c) {
     if (c.started_) c.Update();
   });
-  each(list, "routine", [](Component& c) { c.routines_.tick(); });
+  tickRoutines();
   runInvokes();
   Tweener::Tick(static_cast<float>(dt));
-  each(list, "LateUpdate", [](Component& c) {
+  each(lists_.late, "LateUpdate", [](Component& c) {
     if (c.started_) c.LateUpdate();
   });
 
@@ -378,6 +518,7 @@ void Engine::runInvokes() {
 void Engine::queueDestroy(GameObject* o) {
   if (!o || o->destroyRequested_) return;
   o->destroyRequested_ = true;
+  GameObject::treeChanged();
   destroyObjects_.push_back(o->ref());
 }
 
@@ -404,6 +545,7 @@ void Engine::flushDestroyed() {
       cancelInvokes(c);
       c->OnDestroy();
       std::erase_if(o->components_, [c](const std::shared_ptr<Component>& p) { return p.get() == c; });
+      GameObject::treeChanged();
     }
     auto objs = std::move(destroyObjects_);
     destroyObjects_.clear();

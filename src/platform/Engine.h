@@ -56,6 +56,16 @@ class Engine {
   void Quit() { quit_ = true; }
   bool quitRequested() const { return quit_; }
 
+  // A headless run may pass over frames in which nothing would happen: while no input waits, no
+  // scene loads, no tween animates and every component that uses a per-frame hook is idle, a frame
+  // that is not drawn first moves the clock on frame by frame (the same times, frame counts and
+  // fixed steps as running them) up to the one in which the next routine, delayed invoke or
+  // delayed tween is due, never past engine time `notBeyond`. The results and the order of events
+  // are those of running every frame. Used to simulate whole matches.
+  void skipIdleFramesUntil(double notBeyond);
+  void stopSkippingIdleFrames() { skipIdle_ = false; }
+  int64_t framesSkipped() const { return framesSkipped_; }
+
   int targetFrameRate() const { return targetFrameRate_; }
   void setTargetFrameRate(int fps);
 
@@ -90,13 +100,39 @@ class Engine {
   // Called at the end of every frame, after drawing (the script driver hooks in here).
   std::function<void()> onFrameEnd;
 
+  // Bookkeeping calls from components: one was freed, or one found a per-frame hook unused.
+  static void componentFreed() { ++freedComponents_; }
+  static void hooksChanged() { hooksChanged_ = true; }
+
  private:
+  // The live components in drawing order (the scene's tree, then the persistent one), and those of
+  // them that use each per-frame hook. Rebuilt only when the trees changed; within one frame the
+  // entries are used as raw pointers unless a component is freed meanwhile.
+  struct Entry {
+    Component* raw;
+    std::weak_ptr<Component> weak;
+    size_t order = 0;  // place in `all`
+  };
+  struct FrameLists {
+    std::vector<Entry> all, pending, fixed, update, late, routines;
+    uint64_t treeVersion = ~0ull;
+    uint64_t routineBusy = ~0ull;
+  };
   void layoutRoot(GameObject* root) const;
-  void collect(GameObject* o, std::vector<std::weak_ptr<Component>>& out) const;
-  void startPending(const std::vector<std::weak_ptr<Component>>& list);
+  void collect(GameObject* o, std::vector<Entry>& out) const;
+  // Brings the lists up to date with the trees (at the points of the frame where they are read).
+  void refreshLists();
+  void refreshRoutineList();
+  void tickRoutines();
+  void startPending();
   void startBeforeDrawing();
+  // Every live component of the list says its hooks would change nothing now.
+  bool idle(const std::vector<Entry>& list) const;
+  // Passes over idle frames; true when the last of them was begun and must go on as a whole frame.
+  bool skipIdleFrames();
+  void runFixedSteps();
   template <class F>
-  void each(const std::vector<std::weak_ptr<Component>>& list, const char* hook, F f);
+  void each(const std::vector<Entry>& list, const char* hook, F f);
   void pollEvents();
   void runInvokes();
   void flushDestroyed();
@@ -126,6 +162,12 @@ class Engine {
   std::vector<Ref<Component>> destroyComponents_;
   double lastCounter_ = 0;
   bool firstFrame_ = true;
+  FrameLists lists_;
+  bool skipIdle_ = false;
+  double skipNotBeyond_ = 0;
+  int64_t framesSkipped_ = 0;
+  static inline uint64_t freedComponents_ = 0;
+  static inline bool hooksChanged_ = false;
 };
 
 }  // namespace eng

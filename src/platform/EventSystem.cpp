@@ -36,13 +36,13 @@ bool raycastNode(GameObject* o, Vec2 p, GameObject*& hit) {
   IClipper* clipper = nullptr;
   for (auto& c : o->components()) {
     if (!c->enabled()) continue;
-    if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && !g->blocksRaycasts) return false;
-    if (!clipper) clipper = dynamic_cast<IClipper*>(c.get());
+    if (auto* g = componentAs<CanvasGroup>(c.get()); g && !g->blocksRaycasts) return false;
+    if (!clipper) clipper = componentAs<IClipper>(c.get());
   }
   bool self = false;
   for (auto& c : o->components()) {
     if (!c->enabled()) continue;
-    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->raycastTarget && o->transform().containsScreenPoint(p)) {
+    if (auto* g = componentAs<Graphic>(c.get()); g && g->raycastTarget && o->transform().containsScreenPoint(p)) {
       self = true;
       break;
     }
@@ -59,7 +59,7 @@ template <class I>
 GameObject* handlerIn(GameObject* o) {
   for (; o; o = o->parent())
     for (auto& c : o->components())
-      if (c->isActiveAndEnabled() && dynamic_cast<I*>(c.get())) return o;
+      if (c->isActiveAndEnabled() && componentAs<I>(c.get())) return o;
   return nullptr;
 }
 
@@ -69,7 +69,7 @@ void send(GameObject* o, F f) {
   auto comps = o->components();
   for (auto& c : comps) {
     if (!c->isActiveAndEnabled()) continue;
-    if (auto* h = dynamic_cast<I*>(c.get())) {
+    if (auto* h = componentAs<I>(c.get())) {
       try {
         f(*h);
       } catch (const std::exception& e) {

@@ -1,11 +1,11 @@
-// Font manifest, SDL_ttf font cache and measuring.
+// Font manifest, SDL_ttf faces (one per font and pixel size, a few at a time) and measuring.
 #include "platform/Font.h"
 
 #include <SDL_ttf.h>
 
 #include <map>
 #include <nlohmann/json.hpp>
-#include <tuple>
+#include <vector>
 
 #include "platform/Log.h"
 #include "platform/Resources.h"
@@ -16,12 +16,25 @@ namespace {
 // Measuring happens at one size and scales: text widths grow in proportion with light hinting.
 constexpr int MEASURE_SIZE = 64;
 
+// Faces open at once per font: texts are drawn at a handful of sizes, and a text that is being
+// scaled by an animation keeps its texture instead of asking for a size every frame.
+constexpr size_t FACES_PER_FONT = 6;
+
+struct Face {
+  TTF_Font* font = nullptr;
+  int px = 0;
+  int outline = 0;
+  uint64_t lastUse = 0;
+};
 struct FontState {
   bool init = false;
   bool manifestRead = false;
   std::map<std::string, std::string> manifest;
   std::map<std::string, std::string> files;
-  std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts;
+  // One face per font and pixel size; the outline is set on it for the pass that needs it.
+  std::map<std::string, std::vector<Face>> faces;
+  uint64_t uses = 0;
+  uint64_t generation = 0;
   std::map<std::string, bool> warned;
 };
 FontState& S() {
@@ -73,23 +86,47 @@ bool Font::Exists(const std::string& resource) { return !ResolveFile(resource).e
 TTF_Font* Font::Get(const std::string& resource, int px, int outline) {
   if (!ensureInit()) return nullptr;
   px = std::clamp(px, 1, 1024);
+  outline = std::max(outline, 0);
   auto& s = S();
-  auto key = std::make_tuple(resource, px, outline);
-  if (auto it = s.fonts.find(key); it != s.fonts.end()) return it->second;
-  std::string file = ResolveFile(resource);
-  TTF_Font* f = nullptr;
-  if (!file.empty()) f = TTF_OpenFont(file.c_str(), px);
-  if (!f) {
-    if (!s.warned[resource]) {
+  auto& list = s.faces[resource];
+  Face* face = nullptr;
+  for (auto& f : list)
+    if (f.px == px) face = &f;
+  if (!face) {
+    if (s.warned[resource]) return nullptr;
+    std::string file = ResolveFile(resource);
+    TTF_Font* f = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), px);
+    if (!f) {
       s.warned[resource] = true;
       Log::Error("font " + resource + " could not be opened" + (file.empty() ? "" : " (" + file + ")"));
+      return nullptr;
     }
-  } else {
     TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-    if (outline > 0) TTF_SetFontOutline(f, outline);
+    if (list.size() >= FACES_PER_FONT) {
+      // The face used longest ago goes; the measuring face stays.
+      auto oldest = list.end();
+      for (auto it = list.begin(); it != list.end(); ++it)
+        if (it->px != MEASURE_SIZE && (oldest == list.end() || it->lastUse < oldest->lastUse)) oldest = it;
+      if (oldest != list.end()) {
+        TTF_CloseFont(oldest->font);
+        list.erase(oldest);
+      }
+    }
+    list.push_back({f, px, 0, 0});
+    face = &list.back();
   }
-  s.fonts[key] = f;
-  return f;
+  face->lastUse = ++s.uses;
+  if (face->outline != outline) {
+    TTF_SetFontOutline(face->font, outline);
+    face->outline = outline;
+  }
+  return face->font;
+}
+
+int Font::OpenFaces() {
+  int n = 0;
+  for (auto& [name, list] : S().faces) n += static_cast<int>(list.size());
+  return n;
 }
 
 float Font::Measure(const std::string& resource, const std::string& utf8, float size, bool bold) {
@@ -120,11 +157,14 @@ bool Font::HasGlyphs(const std::string& resource, const std::string& utf8) {
   return true;
 }
 
+uint64_t Font::Generation() { return S().generation; }
+
 void Font::ClearCache() {
   auto& s = S();
-  for (auto& [k, f] : s.fonts)
-    if (f) TTF_CloseFont(f);
-  s.fonts.clear();
+  ++s.generation;
+  for (auto& [k, list] : s.faces)
+    for (auto& f : list) TTF_CloseFont(f.font);
+  s.faces.clear();
   s.files.clear();
   s.manifest.clear();
   s.manifestRead = false;

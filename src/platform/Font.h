@@ -1,6 +1,7 @@
 // Fonts by resource name ("Fonts/Kartooni EXTENDED SDF"): a manifest (Fonts/fonts.json) names the
-// file that serves each name. Opened with SDL_ttf at the pixel sizes needed, cached.
+// file that serves each name. Opened with SDL_ttf at the pixel sizes needed, a few kept open.
 #pragma once
+#include <cstdint>
 #include <string>
 
 typedef struct _TTF_Font TTF_Font;
@@ -12,8 +13,12 @@ class Font {
   // The font file for a font resource; empty when neither the manifest nor the folder has it.
   static std::string ResolveFile(const std::string& resource);
   static bool Exists(const std::string& resource);
-  // The font at a pixel size (and outline thickness in pixels); null if it cannot be opened.
+  // The font at a pixel size, drawing outlines of the given thickness in pixels (0: the glyphs
+  // themselves); null if it cannot be opened. One face serves each size: the next call may change
+  // its outline, and a face not asked for in a while is closed by later calls.
   static TTF_Font* Get(const std::string& resource, int pixelSize, int outline = 0);
+  // Faces open now, over all fonts.
+  static int OpenFaces();
   // Width of a text at a size, in the same units as the size.
   static float Measure(const std::string& resource, const std::string& utf8, float size, bool bold = false);
   // Distance between lines at a size.
@@ -23,6 +28,8 @@ class Font {
   // Whether the font draws every character of a UTF-8 text (spaces and line breaks aside).
   static bool HasGlyphs(const std::string& resource, const std::string& utf8);
   static void ClearCache();
+  // Changes when the cache is cleared (measurements taken before may no longer hold).
+  static uint64_t Generation();
 };
 
 }  // namespace eng

@@ -45,6 +45,7 @@ void GameObject::SetActive(bool active) {
   if (active == active_) return;
   bool parentActive = !parent_ || parent_->activeInHierarchy();
   active_ = active;
+  treeChanged();
   if (parentActive) propagateActive(active);
 }
 
@@ -126,6 +127,7 @@ GameObject* GameObject::root() {
 }
 
 void GameObject::addChild(std::shared_ptr<GameObject> c, int index) {
+  treeChanged();
   c->parent_ = this;
   if (index < 0 || index > childCount())
     children_.push_back(std::move(c));
@@ -136,6 +138,7 @@ void GameObject::addChild(std::shared_ptr<GameObject> c, int index) {
 std::shared_ptr<GameObject> GameObject::removeChild(GameObject* c) {
   for (auto it = children_.begin(); it != children_.end(); ++it)
     if (it->get() == c) {
+      treeChanged();
       auto keep = *it;
       children_.erase(it);
       keep->parent_ = nullptr;
@@ -188,6 +191,7 @@ void GameObject::SetAsLastSibling() { SetSiblingIndex(parent_ ? parent_->childCo
 void GameObject::SetAsFirstSibling() { SetSiblingIndex(0); }
 
 Component* GameObject::attach(std::shared_ptr<Component> c, bool awake) {
+  treeChanged();
   c->gameObject_ = this;
   if (c->typeName_.empty())
     if (auto* info = ComponentRegistry::FindByType(typeid(*c))) ComponentRegistry::NameComponent(*c, info->name);
@@ -233,6 +237,7 @@ void GameObject::awakeComponents() {
 }
 
 void GameObject::destroyNow() {
+  treeChanged();
   destroyRequested_ = true;
   auto comps = components_;
   for (auto& c : comps) {

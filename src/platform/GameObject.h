@@ -2,6 +2,7 @@
 // on top), a rectangle transform and components. A parent owns its children; everything else holds
 // weak Ref handles. Destroy takes effect at the end of the frame.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
@@ -76,7 +77,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   T* GetComponent() const {
     for (auto& c : components_)
       if (!c->destroyed_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = componentAs<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
@@ -84,7 +85,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     std::vector<T*> out;
     for (auto& c : components_)
       if (!c->destroyed_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = componentAs<T>(c.get())) out.push_back(t);
     return out;
   }
   template <class T>
@@ -113,6 +114,10 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   std::shared_ptr<const nlohmann::json> sourceNode;
 
   // Engine internals.
+  // Changes whenever an object or component is added, removed, moved, activated or destroyed
+  // (the engine rebuilds its per-frame lists then).
+  static uint64_t treeVersion() { return treeVersion_; }
+  static void treeChanged() { ++treeVersion_; }
   void addChild(std::shared_ptr<GameObject> child, int index = -1);
   std::shared_ptr<GameObject> removeChild(GameObject* child);
   void awakeComponents();             // Awake (and OnEnable) for components not yet awoken
@@ -125,11 +130,12 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     if (!includeInactive && !activeInHierarchy()) return;
     for (auto& c : components_)
       if (!c->destroyed_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = componentAs<T>(c.get())) out.push_back(t);
     for (auto& ch : children_) ch->collect<T>(out, includeInactive);
   }
   friend class Engine;
   friend class SceneLoader;
+  static inline uint64_t treeVersion_ = 0;
   Transform transform_;
   bool active_ = true;
   bool destroyRequested_ = false;

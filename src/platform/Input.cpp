@@ -82,6 +82,12 @@ void Input::InjectText(const std::string& text) {
   S().pending.push_back([text] { S().text += text; });
 }
 
+bool Input::Quiet() {
+  auto& s = S();
+  return s.pending.empty() && s.keysHeld.empty() && s.touches.empty() &&
+         std::none_of(std::begin(s.held), std::end(s.held), [](bool h) { return h; });
+}
+
 void Input::BeginFrame() {
   auto& s = S();
   std::fill(std::begin(s.down), std::end(s.down), false);

@@ -51,6 +51,8 @@ class Input {
   static void InjectText(const std::string& text);
 
   // Engine internals.
+  // Nothing injected waits for the next frame and no button, key or finger is held.
+  static bool Quiet();
   static void BeginFrame();
   static void HandleEvent(const SDL_Event& event, int windowHeight);
   static const std::vector<PointerEvent>& pointerEvents();

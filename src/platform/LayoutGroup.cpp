@@ -106,7 +106,9 @@ void LayoutGroup::signature(std::vector<float>& sig, std::vector<const void*>& i
     sig.insert(sig.end(), {f->enabled() ? 1.0f : 0.0f, static_cast<float>(f->horizontalFit),
                            static_cast<float>(f->verticalFit)});
   appendSignature(sig);
-  for (GameObject* ch : rectChildren()) {
+  for (auto& child : gameObject()->children()) {
+    GameObject* ch = child.get();
+    if (!ch->activeSelf() || ch->destroyed() || LayoutUtility::IgnoresLayout(ch)) continue;
     ids.push_back(ch);
     const Transform& ct = ch->transform();
     sig.insert(sig.end(), {ct.pivot.x, ct.pivot.y, ct.anchorMin.x, ct.anchorMin.y, ct.anchorMax.x, ct.anchorMax.y});
@@ -125,16 +127,26 @@ void LayoutGroup::signature(std::vector<float>& sig, std::vector<const void*>& i
 
 void LayoutGroup::LateUpdate() {
   if (!enabled()) return;
-  std::vector<float> sig;
-  std::vector<const void*> ids;
-  signature(sig, ids);
-  if (!dirty_ && sig == lastSig_ && ids == lastIds_) return;
+  // Taken into buffers kept from frame to frame: this runs for every group every frame.
+  scratchSig_.clear();
+  scratchIds_.clear();
+  signature(scratchSig_, scratchIds_);
+  if (!dirty_ && scratchSig_ == lastSig_ && scratchIds_ == lastIds_) return;
   rebuild();
   dirty_ = false;
   // Taken again: the pass itself may have resized the group (a size fitter).
   lastSig_.clear();
   lastIds_.clear();
   signature(lastSig_, lastIds_);
+}
+
+bool LayoutGroup::IsIdle() {
+  if (!enabled()) return true;
+  if (dirty_) return false;
+  scratchSig_.clear();
+  scratchIds_.clear();
+  signature(scratchSig_, scratchIds_);
+  return scratchSig_ == lastSig_ && scratchIds_ == lastIds_;
 }
 
 namespace {

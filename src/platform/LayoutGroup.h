@@ -65,6 +65,7 @@ class LayoutGroup : public Component {
 
   void OnEnable() override { dirty_ = true; }
   void LateUpdate() override;
+  bool IsIdle() override;
 
  protected:
   struct Totals {
@@ -101,6 +102,8 @@ class LayoutGroup : public Component {
   bool dirty_ = true;
   std::vector<float> lastSig_;
   std::vector<const void*> lastIds_;
+  std::vector<float> scratchSig_;
+  std::vector<const void*> scratchIds_;
 };
 
 // Scene fields every layout group has; called from each concrete group's registration.

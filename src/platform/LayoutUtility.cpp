@@ -12,16 +12,16 @@
 
 namespace eng {
 namespace {
-LayoutElement* element(const GameObject* o) {
-  for (auto* e : o->GetComponents<LayoutElement>())
-    if (e->enabled()) return e;
+// Asked for every child of every layout group each frame: no lists are made.
+template <class T>
+T* firstEnabled(const GameObject* o) {
+  for (auto& c : o->components())
+    if (c->enabled())
+      if (auto* t = componentAs<T>(c.get()); t && !c->destroyed()) return t;
   return nullptr;
 }
-LayoutGroup* group(const GameObject* o) {
-  for (auto* g : o->GetComponents<LayoutGroup>())
-    if (g->enabled()) return g;
-  return nullptr;
-}
+LayoutElement* element(const GameObject* o) { return firstEnabled<LayoutElement>(o); }
+LayoutGroup* group(const GameObject* o) { return firstEnabled<LayoutGroup>(o); }
 }  // namespace
 
 bool LayoutUtility::IgnoresLayout(const GameObject* o) {

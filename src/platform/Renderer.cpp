@@ -1,4 +1,5 @@
-// Drawing with SDL_Renderer: tree walk with group alpha and clips, textured quads, picture cache.
+// Drawing with SDL_Renderer: tree walk with group alpha and clips into a list of quads, the kept
+// layer and baked tints of the software renderer, textured quads, picture cache.
 #include "platform/Renderer.h"
 
 #include <SDL.h>
@@ -14,6 +15,7 @@
 #include "platform/Graphic.h"
 #include "platform/Log.h"
 #include "platform/Palette.h"
+#include "platform/PictureCache.h"
 #include "platform/Resources.h"
 #include "platform/SceneLoader.h"
 #include "platform/Sprite.h"
@@ -28,7 +30,26 @@ constexpr size_t TEXTURE_BUDGET_BYTES = 384u << 20;
 // Texts keep their texture between frames; they must know whether it still belongs to a live renderer.
 uint64_t rendererGeneration() { return g_current ? g_generation : 0; }
 
+Renderer* Renderer::current() { return g_current; }
+
+namespace {
+// The software renderer's own format: SDL has its fast copies and blends for it.
+constexpr Uint32 PIXELS = SDL_PIXELFORMAT_ARGB8888;
+constexpr Uint8 CLEAR_R = 16, CLEAR_G = 20, CLEAR_B = 38;
+// Baked tints not drawn for this many frames are let go, and so are sizes of a picture not drawn
+// for as long while another size of it is (checked every few frames).
+constexpr uint64_t TINT_KEEP_FRAMES = 120;
+constexpr uint64_t SIZE_KEEP_FRAMES = 120;
+constexpr uint64_t SIZE_SWEEP_FRAMES = 30;
+
+bool isSoftware(SDL_Renderer* r) {
+  SDL_RendererInfo info;
+  return SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+}  // namespace
+
 void Resources::ClearCaches() {
+  ForgetLookups();
   if (g_current) g_current->clearCaches();
   Sprite::ClearCache();
   SceneLoader::ClearCache();
@@ -38,7 +59,7 @@ void Resources::ClearCaches() {
 
 std::unique_ptr<Renderer> Renderer::CreateSoftware(int w, int h) {
   std::unique_ptr<Renderer> r(new Renderer());
-  r->surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  r->surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, PIXELS);
   if (!r->surface_) {
     Log::Error(std::string("could not make the drawing surface: ") + SDL_GetError());
     return nullptr;
@@ -50,6 +71,7 @@ std::unique_ptr<Renderer> Renderer::CreateSoftware(int w, int h) {
   }
   r->width_ = w;
   r->height_ = h;
+  r->software_ = true;
   ++g_generation;
   g_current = r.get();
   return r;
@@ -65,6 +87,7 @@ std::unique_ptr<Renderer> Renderer::CreateForWindow(SDL_Window* window) {
     return nullptr;
   }
   SDL_GetRendererOutputSize(r->renderer_, &r->width_, &r->height_);
+  r->software_ = isSoftware(r->renderer_);
   ++g_generation;
   g_current = r.get();
   return r;
@@ -80,10 +103,64 @@ Renderer::~Renderer() {
 void Renderer::clearCaches() {
   for (auto& [k, list] : textures_)
     for (auto& t : list)
-      if (t.texture) SDL_DestroyTexture(t.texture);
+      if (t.texture) destroyTexture(t.texture);
   textures_.clear();
   textureBytes_ = 0;
-  ++g_generation;  // texts drop their textures
+  for (auto& [k, t] : tinted_) SDL_DestroyTexture(t.texture);
+  tinted_.clear();
+  tintAsked_.clear();
+  freeLayer();
+  items_.clear();
+  lastItems_.clear();
+  ++g_generation;  // texts drop their textures (the renderer frees them with the rest)
+  for (auto& [tex, info] : info_) SDL_DestroyTexture(tex);
+  info_.clear();
+}
+
+void Renderer::freeLayer() {
+  if (layer_) SDL_DestroyTexture(layer_);
+  layer_ = nullptr;
+  layerItems_ = 0;
+}
+
+SDL_Texture* Renderer::makeTexture(SDL_Surface* surface) {
+  if (!surface) return nullptr;
+  SDL_Surface* own = surface->format->format == PIXELS ? surface : SDL_ConvertSurfaceFormat(surface, PIXELS, 0);
+  if (!own) return nullptr;
+  // Streaming, so that a tint can be baked from its pixels later.
+  SDL_Texture* tex = SDL_CreateTexture(renderer_, PIXELS, SDL_TEXTUREACCESS_STREAMING, own->w, own->h);
+  if (tex) {
+    SDL_UpdateTexture(tex, nullptr, own->pixels, own->pitch);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    bool opaque = true;
+    SDL_LockSurface(own);
+    for (int y = 0; y < own->h && opaque; ++y) {
+      const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(own->pixels) + y * own->pitch);
+      for (int x = 0; x < own->w; ++x)
+        if ((row[x] >> 24) != 0xff) {
+          opaque = false;
+          break;
+        }
+    }
+    SDL_UnlockSurface(own);
+    info_[tex] = {nextTextureId_++, opaque};
+  }
+  if (own != surface) SDL_FreeSurface(own);
+  return tex;
+}
+
+void Renderer::destroyTexture(SDL_Texture* tex) {
+  if (!tex) return;
+  if (auto it = info_.find(tex); it != info_.end()) {
+    uint64_t id = it->second.id;
+    for (auto t = tinted_.lower_bound({id, 0}); t != tinted_.end() && t->first.first == id;) {
+      SDL_DestroyTexture(t->second.texture);
+      t = tinted_.erase(t);
+    }
+    info_.erase(it);
+  }
+  SDL_DestroyTexture(tex);
 }
 
 void Renderer::resize(int w, int h) {
@@ -95,13 +172,14 @@ void Renderer::resize(int w, int h) {
   clearCaches();
   SDL_DestroyRenderer(renderer_);
   SDL_FreeSurface(surface_);
-  surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, PIXELS);
   renderer_ = SDL_CreateSoftwareRenderer(surface_);
   width_ = w;
   height_ = h;
 }
 
 void Renderer::outputSize(int w, int h) {
+  if (w != width_ || h != height_) freeLayer();
   width_ = w;
   height_ = h;
 }
@@ -109,17 +187,70 @@ void Renderer::outputSize(int w, int h) {
 void Renderer::drawFrame(const std::vector<GameObject*>& roots) {
   ++frame_;
   quads_ = 0;
-  SDL_SetRenderDrawColor(renderer_, 16, 20, 38, 255);
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_RenderClear(renderer_);
   clips_.clear();
+  items_.clear();
   for (GameObject* r : roots)
     if (r) drawNode(r, 1.0f);
+  drawList();
   if (window_)
     SDL_RenderPresent(renderer_);
   else
     SDL_RenderFlush(renderer_);
+  std::swap(items_, lastItems_);
   evict();
+}
+
+bool Renderer::Item::operator==(const Item& o) const {
+  return texture == o.texture && textureId == o.textureId && std::equal(uv, uv + 4, o.uv) &&
+         std::equal(corners, corners + 4, o.corners) && color.r == o.color.r && color.g == o.color.g &&
+         color.b == o.color.b && color.a == o.color.a && clipped == o.clipped &&
+         (!clipped || SDL_RectEquals(&clip, &o.clip));
+}
+
+void Renderer::drawList() {
+  clipSet_ = false;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, CLEAR_R, CLEAR_G, CLEAR_B, 255);
+  const size_t n = items_.size();
+  if (!software_) {
+    // A GPU draws a whole frame faster than it could be compared.
+    SDL_RenderClear(renderer_);
+    for (const Item& it : items_) issue(it);
+    redrawn_ = static_cast<int>(n);
+    return;
+  }
+  // How much of the list is as it was in the last frame: that much stays in the layer.
+  size_t same = 0;
+  while (same < n && same < lastItems_.size() && items_[same] == lastItems_[same]) ++same;
+  if (layerItems_ > same) layerItems_ = 0;  // something under the top of the layer changed
+  if (same > layerItems_) {
+    if (!layer_) {
+      layer_ = SDL_CreateTexture(renderer_, PIXELS, SDL_TEXTUREACCESS_TARGET, width_, height_);
+      if (layer_) SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
+    }
+    if (layer_ && SDL_SetRenderTarget(renderer_, layer_) == 0) {
+      // Drawing the newly still items onto what the layer holds is the same as drawing them all.
+      if (layerItems_ == 0) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        clipSet_ = false;
+        SDL_RenderClear(renderer_);
+      }
+      for (size_t i = layerItems_; i < same; ++i) issue(items_[i]);
+      layerItems_ = same;
+      SDL_SetRenderTarget(renderer_, nullptr);
+      clipSet_ = false;
+      SDL_RenderSetClipRect(renderer_, nullptr);
+    } else {
+      layerItems_ = 0;
+    }
+  }
+  if (layerItems_ > 0) {
+    SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
+  } else {
+    SDL_RenderClear(renderer_);
+  }
+  for (size_t i = layerItems_; i < n; ++i) issue(items_[i]);
+  redrawn_ = static_cast<int>(n - layerItems_);
 }
 
 void Renderer::drawNode(GameObject* o, float alpha) {
@@ -127,13 +258,13 @@ void Renderer::drawNode(GameObject* o, float alpha) {
   IClipper* clipper = nullptr;
   for (auto& c : o->components()) {
     if (!c->enabled()) continue;
-    if (auto* g = dynamic_cast<CanvasGroup*>(c.get())) alpha *= g->alpha;
-    if (!clipper) clipper = dynamic_cast<IClipper*>(c.get());
+    if (auto* g = componentAs<CanvasGroup>(c.get())) alpha *= g->alpha;
+    if (!clipper) clipper = componentAs<IClipper>(c.get());
   }
   if (alpha <= 0.002f) return;
   for (auto& c : o->components()) {
     if (!c->enabled()) continue;
-    if (auto* g = dynamic_cast<Graphic*>(c.get())) g->draw(*this, alpha);
+    if (auto* g = componentAs<Graphic>(c.get())) g->draw(*this, alpha);
   }
   if (o->childCount() == 0) return;
   Rect clip;
@@ -153,20 +284,22 @@ void Renderer::pushClip(const Rect& r) {
     c = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
   }
   clips_.push_back(c);
-  SDL_Rect sr{static_cast<int>(std::floor(c.x)), static_cast<int>(std::floor(height_ - (c.y + c.h))),
-              static_cast<int>(std::ceil(c.w)), static_cast<int>(std::ceil(c.h))};
-  SDL_RenderSetClipRect(renderer_, &sr);
 }
 
 void Renderer::popClip() {
   if (!clips_.empty()) clips_.pop_back();
-  if (clips_.empty()) {
-    SDL_RenderSetClipRect(renderer_, nullptr);
-  } else {
-    Rect c = clips_.back();
-    clips_.pop_back();
-    pushClip(c);
+}
+
+void Renderer::setClip(const Item& it) {
+  if (!it.clipped) {
+    if (clipSet_) SDL_RenderSetClipRect(renderer_, nullptr);
+    clipSet_ = false;
+    return;
   }
+  if (clipSet_ && SDL_RectEquals(&clipNow_, &it.clip)) return;
+  SDL_RenderSetClipRect(renderer_, &it.clip);
+  clipNow_ = it.clip;
+  clipSet_ = true;
 }
 
 namespace {
@@ -191,12 +324,93 @@ void Renderer::drawQuad(SDL_Texture* tex, const float uv[4], const Vec3 corners[
   Rect visible = clips_.empty() ? Rect{0, 0, static_cast<float>(width_), static_cast<float>(height_)} : clips_.back();
   if (maxX <= visible.x || minX >= visible.x + visible.w || maxY <= visible.y || minY >= visible.y + visible.h) return;
   ++quads_;
+  Item it;
+  it.texture = tex;
+  auto info = tex ? info_.find(tex) : info_.end();
+  it.textureId = info != info_.end() ? info->second.id : 0;
+  std::copy(uv, uv + 4, it.uv);
+  std::copy(corners, corners + 4, it.corners);
+  it.color = col;
+  it.clipped = !clips_.empty();
+  if (it.clipped) {
+    const Rect& c = clips_.back();
+    it.clip = {static_cast<int>(std::floor(c.x)), static_cast<int>(std::floor(height_ - (c.y + c.h))),
+               static_cast<int>(std::ceil(c.w)), static_cast<int>(std::ceil(c.h))};
+  } else {
+    it.clip = {};
+  }
+  items_.push_back(it);
+}
+
+SDL_Texture* Renderer::tinted(SDL_Texture* tex, const TextureInfo& info, SDL_Color c) {
+  const auto key = std::make_pair(info.id, (Uint32(c.r) << 24) | (Uint32(c.g) << 16) | (Uint32(c.b) << 8) | c.a);
+  if (auto it = tinted_.find(key); it != tinted_.end()) {
+    it->second.lastUse = frame_;
+    return it->second.texture;
+  }
+  // A tint that changes every frame (a fade) is drawn by SDL; one asked for twice running is baked.
+  uint64_t& asked = tintAsked_[key];
+  bool again = asked + 1 == frame_;
+  asked = frame_;
+  if (!again) return nullptr;
+  int w = 0, h = 0;
+  SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
+  SDL_Texture* out = SDL_CreateTexture(renderer_, PIXELS, SDL_TEXTUREACCESS_STREAMING, w, h);
+  void* from = nullptr;
+  void* to = nullptr;
+  int fromPitch = 0, toPitch = 0;
+  if (!out || SDL_LockTexture(tex, nullptr, &from, &fromPitch) != 0) {
+    if (out) SDL_DestroyTexture(out);
+    return nullptr;
+  }
+  if (SDL_LockTexture(out, nullptr, &to, &toPitch) != 0) {
+    SDL_UnlockTexture(tex);
+    SDL_DestroyTexture(out);
+    return nullptr;
+  }
+  // The same sums as SDL's own colour and alpha modulation.
+  for (int y = 0; y < h; ++y) {
+    const Uint32* src = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(from) + y * fromPitch);
+    Uint32* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(to) + y * toPitch);
+    for (int x = 0; x < w; ++x) {
+      Uint32 p = src[x];
+      Uint32 a = ((p >> 24) * c.a) / 255, r = (((p >> 16) & 0xff) * c.r) / 255;
+      Uint32 g = (((p >> 8) & 0xff) * c.g) / 255, b = ((p & 0xff) * c.b) / 255;
+      dst[x] = (a << 24) | (r << 16) | (g << 8) | b;
+    }
+  }
+  SDL_UnlockTexture(out);
+  SDL_UnlockTexture(tex);
+  SDL_SetTextureBlendMode(out, SDL_BLENDMODE_BLEND);
+  SDL_ScaleMode mode = SDL_ScaleModeLinear;
+  SDL_GetTextureScaleMode(tex, &mode);
+  SDL_SetTextureScaleMode(out, mode);
+  tinted_[key] = {out, frame_};
+  return out;
+}
+
+void Renderer::issue(const Item& item) {
+  setClip(item);
+  SDL_Texture* tex = item.texture;
+  SDL_Color col = item.color;
   float h = static_cast<float>(height_);
+  const float* uv = item.uv;
   // Corners: bottom-left, top-left, top-right, bottom-right (window pixels, y up).
-  const Vec3 &c0 = corners[0], &c1 = corners[1], &c2 = corners[2], &c3 = corners[3];
+  const Vec3 &c0 = item.corners[0], &c1 = item.corners[1], &c2 = item.corners[2], &c3 = item.corners[3];
   int tw = 1, th = 1;
+  bool opaque = false;
   if (tex) {
     SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    auto info = info_.find(tex);
+    bool plain = col.r == 255 && col.g == 255 && col.b == 255 && col.a == 255;
+    if (!plain && software_ && info != info_.end()) {
+      if (SDL_Texture* baked = tinted(tex, info->second, col)) {
+        tex = baked;
+        plain = true;
+        col = {255, 255, 255, 255};
+      }
+    }
+    opaque = plain && col.a == 255 && info != info_.end() && info->second.opaque && tex == item.texture;
     SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
     SDL_SetTextureAlphaMod(tex, col.a);
   }
@@ -212,9 +426,12 @@ void Renderer::drawQuad(SDL_Texture* tex, const float uv[4], const Vec3 corners[
     if (right <= left || bottom <= top) return;
     SDL_FRect dst{left, top, right - left, bottom - top};
     if (tex) {
+      // A picture without a transparent pixel covers what is under it: a copy is the same as a blend.
+      if (opaque) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
       SDL_RenderCopyF(renderer_, tex, &src, &dst);
+      if (opaque) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     } else {
-      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+      SDL_SetRenderDrawBlendMode(renderer_, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
       SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
       SDL_RenderFillRectF(renderer_, &dst);
     }
@@ -316,9 +533,14 @@ SDL_Texture* Renderer::spriteTexture(const Sprite& sprite, int w, int h, int* ou
     // Fit inside w x h keeping the picture's aspect, as the drawing code expects.
     Vec2 n = sprite.nativeSize();
     float scale = std::min(w / std::max(n.x, 1.0f), h / std::max(n.y, 1.0f));
-    int rw_ = std::max(1, static_cast<int>(std::ceil(n.x * scale)));
-    int rh_ = std::max(1, static_cast<int>(std::ceil(n.y * scale)));
-    surf = IMG_LoadSizedSVG_RW(rw, std::min(rw_, 4096), std::min(rh_, 4096));
+    int rw_ = std::min(4096, std::max(1, static_cast<int>(std::ceil(n.x * scale))));
+    int rh_ = std::min(4096, std::max(1, static_cast<int>(std::ceil(n.y * scale))));
+    // Large pictures (backdrops) are drawn once and kept on disk for the next start.
+    surf = PictureCache::Find(bytes, rw_, rh_);
+    if (!surf) {
+      surf = IMG_LoadSizedSVG_RW(rw, rw_, rh_);
+      PictureCache::Keep(bytes, rw_, rh_, surf);
+    }
   } else {
     surf = IMG_Load_RW(rw, 0);
   }
@@ -328,19 +550,15 @@ SDL_Texture* Renderer::spriteTexture(const Sprite& sprite, int w, int h, int* ou
     list.push_back({nullptr, w, h, frame_});
     return nullptr;
   }
-  if (circle || surf->format->format != SDL_PIXELFORMAT_RGBA32) {
-    SDL_Surface* conv = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_RGBA32, 0);
+  if (circle && surf->format->format != PIXELS) {
+    SDL_Surface* conv = SDL_ConvertSurfaceFormat(surf, PIXELS, 0);
     SDL_FreeSurface(surf);
     surf = conv;
   }
-  if (circle) applyCircleMask(surf);
-  SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surf);
-  int tw = surf->w, th = surf->h;
-  SDL_FreeSurface(surf);
-  if (tex) {
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-  }
+  if (circle && surf) applyCircleMask(surf);
+  SDL_Texture* tex = surf ? makeTexture(surf) : nullptr;
+  int tw = surf ? surf->w : w, th = surf ? surf->h : h;
+  if (surf) SDL_FreeSurface(surf);
   list.push_back({tex, tw, th, frame_});
   textureBytes_ += static_cast<size_t>(tw) * th * 4;
   if (outW) *outW = tw;
@@ -349,6 +567,30 @@ SDL_Texture* Renderer::spriteTexture(const Sprite& sprite, int w, int h, int* ou
 }
 
 void Renderer::evict() {
+  for (auto it = tinted_.begin(); it != tinted_.end();) {
+    if (it->second.lastUse + TINT_KEEP_FRAMES < frame_) {
+      SDL_DestroyTexture(it->second.texture);
+      it = tinted_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  std::erase_if(tintAsked_, [this](const auto& a) { return a.second + 1 < frame_; });
+  // A picture kept at several sizes lets go of a size it has not been drawn at for a while.
+  if (frame_ % SIZE_SWEEP_FRAMES == 0)
+    for (auto& [k, list] : textures_) {
+      if (list.size() < 2) continue;
+      uint64_t latest = 0;
+      for (auto& t : list) latest = std::max(latest, t.lastUse);
+      std::erase_if(list, [&](CachedTexture& t) {
+        if (t.lastUse == latest || t.lastUse + SIZE_KEEP_FRAMES >= frame_) return false;
+        if (t.texture) {
+          destroyTexture(t.texture);
+          textureBytes_ -= static_cast<size_t>(t.w) * t.h * 4;
+        }
+        return true;
+      });
+    }
   if (textureBytes_ <= TEXTURE_BUDGET_BYTES) return;
   // Drop textures not drawn for a while, oldest first.
   std::vector<std::pair<uint64_t, std::pair<std::string, size_t>>> all;
@@ -359,7 +601,7 @@ void Renderer::evict() {
     if (textureBytes_ <= TEXTURE_BUDGET_BYTES * 3 / 4 || use + 2 >= frame_) break;
     auto& t = textures_[where.first][where.second];
     if (t.texture) {
-      SDL_DestroyTexture(t.texture);
+      destroyTexture(t.texture);
       textureBytes_ -= static_cast<size_t>(t.w) * t.h * 4;
       t.texture = nullptr;
       t.w = t.h = -1000000;  // never matches a request again

@@ -1,9 +1,17 @@
-// Draws the object trees with SDL_Renderer: one transformed, tinted quad per picture via
-// SDL_RenderGeometry, texture caches for pictures (SVGs rasterised at the drawn size) and texts.
+// Draws the object trees with SDL_Renderer: one transformed, tinted quad per picture, texture
+// caches for pictures (SVGs rasterised at the drawn size) and texts. On the software renderer a
+// frame is first listed, then drawn: the part of the list that did not change since the last frame
+// (the backdrop, the board, whatever sits still under what moves) is kept drawn in a layer and
+// copied, tints that stay put are baked into their textures, and opaque pictures are copied
+// without blending - all without changing a pixel of the picture.
 #pragma once
+#include <SDL_rect.h>
+#include <SDL_pixels.h>
+
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Math.h"
@@ -48,23 +56,68 @@ class Renderer {
   // window pixels (bottom-left, top-left, top-right, bottom-right).
   void drawQuad(SDL_Texture* texture, const float uv[4], const Vec3 corners[4], Color tint);
   void fillQuad(const Vec3 corners[4], Color color);
+  // Textures of pictures and texts are made and freed here (the renderer knows their pixels).
+  SDL_Texture* makeTexture(SDL_Surface* surface);
+  void destroyTexture(SDL_Texture* texture);
+  // The renderer drawing now; null when there is none.
+  static Renderer* current();
   // Clipping to window rectangles (masks of scroll views); nested clips intersect.
   void pushClip(const Rect& windowRect);
   void popClip();
 
   // Numbers from the last frame, for benchmarks.
   int quadsDrawn() const { return quads_; }
+  // Quads of the last frame drawn anew (the rest came from the kept layer).
+  int quadsRedrawn() const { return redrawn_; }
   void clearCaches();
 
  private:
   Renderer() = default;
+  // One quad of the frame's list, with everything that decides its pixels.
+  struct Item {
+    SDL_Texture* texture;  // null: a plain colour
+    uint64_t textureId;    // which pixels the texture holds (a freed texture's address comes back)
+    float uv[4];
+    Vec3 corners[4];
+    SDL_Color color;
+    bool clipped;
+    SDL_Rect clip;
+    bool operator==(const Item& o) const;
+  };
+  struct TextureInfo {
+    uint64_t id;
+    bool opaque;  // every pixel fully opaque
+  };
   void drawNode(GameObject* o, float alpha);
+  void issue(const Item& item);
+  void setClip(const Item& item);
+  SDL_Texture* tinted(SDL_Texture* texture, const TextureInfo& info, SDL_Color color);
+  void drawList();
+  void freeLayer();
   SDL_Renderer* renderer_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // software target
   SDL_Window* window_ = nullptr;
+  bool software_ = false;
   int width_ = 0, height_ = 0;
-  int quads_ = 0;
+  int quads_ = 0, redrawn_ = 0;
   std::vector<Rect> clips_;
+  std::vector<Item> items_, lastItems_;
+  // The kept layer: the first `layerItems_` items of the list drawn over the cleared screen.
+  SDL_Texture* layer_ = nullptr;
+  size_t layerItems_ = 0;
+  // The clip state of the SDL renderer while the list is drawn.
+  bool clipSet_ = false;
+  SDL_Rect clipNow_{};
+  std::unordered_map<SDL_Texture*, TextureInfo> info_;
+  uint64_t nextTextureId_ = 1;
+  // Baked tints: a copy of a texture with a colour and alpha multiplied in, made when the same
+  // tint is asked for in two frames running.
+  struct Tinted {
+    SDL_Texture* texture;
+    uint64_t lastUse;
+  };
+  std::map<std::pair<uint64_t, uint32_t>, Tinted> tinted_;
+  std::map<std::pair<uint64_t, uint32_t>, uint64_t> tintAsked_;
   struct CachedTexture {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;

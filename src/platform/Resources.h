@@ -11,8 +11,12 @@ namespace eng {
 
 class Resources {
  public:
-  // Folders searched in order; the default comes from the build (source resources + generated).
+  // Folders searched in order; by default share/ninefold/resources beside the program (then the
+  // build's generated folder, in a build tree).
+  // Lookups are remembered for the run: SetRoots, ClearCaches and ForgetLookups start afresh (after
+  // files were added to a folder while the game runs, as tests do).
   static void SetRoots(std::vector<std::string> dirs);
+  static void ForgetLookups();
   static const std::vector<std::string>& Roots();
 
   // The file serving a resource path: the path itself if it names a file, else the path with each

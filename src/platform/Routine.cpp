@@ -1,7 +1,9 @@
 // Coroutine promise and the per-owner scheduler that resumes routines on the engine clock.
 #include "platform/Routine.h"
 
+#include <algorithm>
 #include <exception>
+#include <limits>
 
 #include "platform/Log.h"
 #include "platform/Time.h"
@@ -115,6 +117,7 @@ int RoutineRunner::start(Routine r) {
     return 0;
   }
   int id = nextId_++;
+  if (entries_.empty()) ++busyCount_;
   entries_.push_back({h, id});
   return id;
 }
@@ -130,6 +133,19 @@ void RoutineRunner::tick() {
   }
   --depth_;
   sweep();
+}
+
+double RoutineRunner::nextWake() const {
+  using W = Routine::promise_type::Wait;
+  double wake = std::numeric_limits<double>::infinity();
+  for (auto& e : entries_) {
+    if (e.stopped) continue;
+    Routine::Handle h = e.handle;
+    while (h.promise().wait == W::Child) h = h.promise().child;
+    if (h.promise().wait != W::Seconds) return -std::numeric_limits<double>::infinity();
+    wake = std::min(wake, h.promise().resumeAt);
+  }
+  return wake;
 }
 
 void RoutineRunner::stop(int id) {

@@ -80,6 +80,11 @@ class RoutineRunner {
   void stopAll();
   bool running(int id) const;
   size_t count() const { return entries_.size(); }
+  // The earliest engine time a routine here waits for; minus infinity when one waits for a frame
+  // or a condition, infinity with none.
+  double nextWake() const;
+  // Counts runners that went from no routine to one, so the engine knows whom to tick.
+  static uint64_t busyCount() { return busyCount_; }
 
  private:
   struct Entry {
@@ -88,6 +93,7 @@ class RoutineRunner {
     bool stopped = false;
   };
   std::vector<Entry> entries_;
+  static inline uint64_t busyCount_ = 0;
   int nextId_ = 1;
   int depth_ = 0;  // > 0 while a routine of this runner is executing
   void sweep();

@@ -214,7 +214,10 @@ std::shared_ptr<const Json> SceneLoader::LoadFile(const std::string& path) {
   return ptr;
 }
 
-void SceneLoader::ClearCache() { cache().clear(); }
+void SceneLoader::ClearCache() {
+  cache().clear();
+  Resources::ForgetLookups();  // scene files may have been written since
+}
 
 void SceneLoader::ApplyRect(GameObject* o, const Json& r, LoadContext& ctx) {
   if (!r.is_object()) {

@@ -5,7 +5,8 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <regex>
+#include <cctype>
+#include <cstdlib>
 #include <sstream>
 
 #include "platform/Log.h"
@@ -17,21 +18,56 @@ std::map<std::string, SpriteRef>& cache() {
   static std::map<std::string, SpriteRef> c;
   return c;
 }
+// "Folder/*" lists, read for every card made.
+std::map<std::string, std::vector<SpriteRef>>& folders() {
+  static std::map<std::string, std::vector<SpriteRef>> f;
+  return f;
+}
 std::string readFile(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
   std::ostringstream ss;
   ss << in.rdbuf();
   return ss.str();
 }
+// The numbers of an attribute such as viewBox="0 0 120 80" or width='96' (the first one found
+// from `from`), as the regular expressions of an SVG reader would take them.
+std::vector<float> attributeNumbers(const std::string& text, const std::string& name, size_t from, size_t to,
+                                    size_t want, bool spaceBefore = false) {
+  for (size_t at = text.find(name, from); at != std::string::npos && at < to; at = text.find(name, at + 1)) {
+    if (spaceBefore && (at == 0 || !std::isspace(static_cast<unsigned char>(text[at - 1])))) continue;
+    size_t i = at + name.size();
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    if (i >= text.size() || text[i] != '=') continue;
+    ++i;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    if (i >= text.size() || (text[i] != '"' && text[i] != '\'')) continue;
+    char quote = text[i++];
+    size_t end = text.find(quote, i);
+    if (end == std::string::npos) return {};
+    std::vector<float> out;
+    const char* p = text.c_str() + i;
+    const char* stop = text.c_str() + end;
+    while (p < stop && out.size() < want) {
+      while (p < stop && (std::isspace(static_cast<unsigned char>(*p)) || *p == ',')) ++p;
+      char* next = nullptr;
+      float v = std::strtof(p, &next);
+      if (next == p || next > stop) break;
+      out.push_back(v);
+      p = next;
+    }
+    return out;
+  }
+  return {};
+}
+
 Vec2 svgSize(const std::string& text) {
-  static const std::regex viewBox(R"re(viewBox\s*=\s*["']\s*([-\d.eE]+)[\s,]+([-\d.eE]+)[\s,]+([-\d.eE]+)[\s,]+([-\d.eE]+))re");
-  static const std::regex width(R"re(<svg[^>]*\swidth\s*=\s*["']([\d.]+))re");
-  static const std::regex height(R"re(<svg[^>]*\sheight\s*=\s*["']([\d.]+))re");
-  std::smatch m;
-  if (std::regex_search(text, m, viewBox)) return {std::stof(m[3]), std::stof(m[4])};
+  if (auto box = attributeNumbers(text, "viewBox", 0, std::string::npos, 4); box.size() == 4) return {box[2], box[3]};
   Vec2 s{100, 100};
-  if (std::regex_search(text, m, width)) s.x = std::stof(m[1]);
-  if (std::regex_search(text, m, height)) s.y = std::stof(m[1]);
+  size_t svg = text.find("<svg");
+  if (svg == std::string::npos) return s;
+  size_t close = text.find('>', svg);
+  if (auto w = attributeNumbers(text, "width", svg, close, 1, true); !w.empty()) s.x = w[0];
+  if (auto h = attributeNumbers(text, "height", svg, close, 1, true); !h.empty()) s.y = h[0];
   return s;
 }
 Vec2 pngSize(const std::string& bytes) {
@@ -73,7 +109,10 @@ SpriteRef Sprite::Load(const std::string& path) {
   return s;
 }
 
-void Sprite::ClearCache() { cache().clear(); }
+void Sprite::ClearCache() {
+  cache().clear();
+  folders().clear();
+}
 
 const std::string& Sprite::bytes() const {
   if (!read_) {
@@ -100,7 +139,13 @@ void FieldReader<std::vector<SpriteRef>>::read(std::vector<SpriteRef>& out, cons
   out.clear();
   auto add = [&](const std::string& p) {
     if (p.size() > 2 && p.compare(p.size() - 2, 2, "/*") == 0) {
-      for (auto& r : Resources::ListFolder(p.substr(0, p.size() - 2), {".svg", ".png"})) out.push_back(Sprite::Load(r));
+      auto it = folders().find(p);
+      if (it == folders().end()) {
+        std::vector<SpriteRef> list;
+        for (auto& r : Resources::ListFolder(p.substr(0, p.size() - 2), {".svg", ".png"})) list.push_back(Sprite::Load(r));
+        it = folders().emplace(p, std::move(list)).first;
+      }
+      out.insert(out.end(), it->second.begin(), it->second.end());
       return;
     }
     SpriteRef s = Sprite::Load(p);

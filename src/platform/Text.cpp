@@ -98,7 +98,7 @@ float Text::AlignY(TextAlign a) {
 
 Text::~Text() {
   if (texture_ && rendererGeneration() != 0 && rendererGeneration() == textureGeneration_)
-    SDL_DestroyTexture(static_cast<SDL_Texture*>(texture_));
+    Renderer::current()->destroyTexture(static_cast<SDL_Texture*>(texture_));
 }
 
 Text::Key Text::currentKey() const {
@@ -154,11 +154,17 @@ float Text::fontSizeUsed() {
 }
 
 Vec2 Text::preferredSize() {
-  auto runs = ParseRichText(text, richText);
+  // Layout groups ask every frame; the answer changes only with the text and its font settings.
   float size = autoSize ? fontSizeMax : fontSize;
+  PreferredKey k{text, font, size, lineSpacing, richText, Font::Generation()};
+  if (hasPreferred_ && k == preferredKey_) return preferred_;
+  auto runs = ParseRichText(text, richText);
   auto measure = [&](const std::string& s, bool bold) { return Font::Measure(font, s, size, bold); };
   RichLayout L = LayoutRichText(runs, size, Font::LineHeight(font, size) * lineSpacing, 0, false, measure);
-  return {L.width, L.height};
+  preferredKey_ = std::move(k);
+  preferred_ = {L.width, L.height};
+  hasPreferred_ = true;
+  return preferred_;
 }
 
 std::string Text::plainText() const { return richText ? StripRichText(text) : text; }
@@ -191,24 +197,34 @@ void Text::draw(Renderer& r, float groupAlpha) {
 
   int px = std::max(1, static_cast<int>(std::lround(L.fontSize * s)));
   int outlinePx = outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(outlineWidth * s))) : 0;
-  float margin = outlinePx / s + 1 / s;
-  // The texture covers the text block plus the outline.
-  float x0 = minX - margin, x1 = maxX + margin, y1 = top + margin, y0 = top - blockH - margin;
-  int tw = std::max(1, static_cast<int>(std::ceil((x1 - x0) * s)));
-  int th = std::max(1, static_cast<int>(std::ceil((y1 - y0) * s)));
 
-  std::string key = text + "|" + font + "|" + std::to_string(px) + "|" + std::to_string(outlinePx) + "|" +
-                    color.hex() + outlineColor.hex() + "|" + std::to_string(tw) + "x" + std::to_string(th) + "|" +
-                    std::to_string(static_cast<int>(alignment)) + "|" + std::to_string(lh);
+  // What the texture shows, whatever its pixel size.
+  std::string key = text + "|" + font + "|" + color.hex() + outlineColor.hex() + "|" + std::to_string(outlineWidth) +
+                    "|" + std::to_string(static_cast<int>(alignment)) + "|" + std::to_string(lh) + "|" +
+                    std::to_string(minX) + ":" + std::to_string(maxX) + ":" + std::to_string(top) + ":" +
+                    std::to_string(blockH);
   SDL_Texture* tex = static_cast<SDL_Texture*>(texture_);
   if (textureGeneration_ != rendererGeneration()) tex = nullptr;  // the renderer changed; the old one is gone
-  if (!tex || key != textureKey_) {
-    if (tex) SDL_DestroyTexture(tex);
+  // A text being scaled by an animation keeps the texture it has while the size stays near it;
+  // once the size holds still for a few frames the text is drawn again at that size, sharp.
+  stillFrames_ = px == lastPx_ ? stillFrames_ + 1 : 0;
+  lastPx_ = px;
+  bool fits = tex && key == textureKey_ && texturePx_ == px && textureOutline_ == outlinePx;
+  if (!fits && tex && key == textureKey_ && stillFrames_ < RESIZE_AFTER_STILL_FRAMES) {
+    float ratio = static_cast<float>(px) / std::max(1, texturePx_);
+    fits = ratio >= 0.87f && ratio <= 1.35f;
+  }
+  if (!fits) {
+    if (tex) r.destroyTexture(tex);
     tex = nullptr;
     texture_ = nullptr;
-    TTF_Font* f = Font::Get(font, px);
-    TTF_Font* fo = outlinePx > 0 ? Font::Get(font, px, outlinePx) : nullptr;
+    float margin = outlinePx / s + 1 / s;
+    // The texture covers the text block plus the outline.
+    float x0 = minX - margin, x1 = maxX + margin, y1 = top + margin, y0 = top - blockH - margin;
+    int tw = std::max(1, static_cast<int>(std::ceil((x1 - x0) * s)));
+    int th = std::max(1, static_cast<int>(std::ceil((y1 - y0) * s)));
     SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, tw, th, 32, SDL_PIXELFORMAT_RGBA32);
+    TTF_Font* f = Font::Get(font, px);
     if (f && surf) {
       SDL_FillRect(surf, nullptr, 0);
       int fh = TTF_FontHeight(f);
@@ -218,37 +234,36 @@ void Text::draw(Renderer& r, float groupAlpha) {
         for (auto& p : L.lines[i].pieces) {
           if (p.sprite >= 0 || p.text.empty()) continue;
           int gx = static_cast<int>(std::lround((lineX[i] + p.x - x0) * s));
-          Color c = p.hasColor ? p.color : color;
-          int style = p.bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL;
-          if (fo) {
-            TTF_SetFontStyle(fo, style);
-            if (SDL_Surface* g = TTF_RenderUTF8_Blended(fo, p.text.c_str(), sdlColor(outlineColor))) {
-              blendOnto(surf, g, gx - outlinePx, baseY - outlinePx);
+          // Each piece's outline, then its glyphs (one face serves both, its outline set for each).
+          for (int pass = outlinePx > 0 ? 0 : 1; pass < 2; ++pass) {
+            TTF_Font* face = Font::Get(font, px, pass == 0 ? outlinePx : 0);
+            if (!face) continue;
+            Color c = pass == 0 ? outlineColor : p.hasColor ? p.color : color;
+            int shift = pass == 0 ? outlinePx : 0;
+            TTF_SetFontStyle(face, p.bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+            if (SDL_Surface* g = TTF_RenderUTF8_Blended(face, p.text.c_str(), sdlColor(c))) {
+              blendOnto(surf, g, gx - shift, baseY - shift);
               SDL_FreeSurface(g);
             }
+            TTF_SetFontStyle(face, TTF_STYLE_NORMAL);
           }
-          TTF_SetFontStyle(f, style);
-          if (SDL_Surface* g = TTF_RenderUTF8_Blended(f, p.text.c_str(), sdlColor(c))) {
-            blendOnto(surf, g, gx, baseY);
-            SDL_FreeSurface(g);
-          }
-          TTF_SetFontStyle(f, TTF_STYLE_NORMAL);
         }
       }
-      tex = SDL_CreateTextureFromSurface(r.sdl(), surf);
-      if (tex) {
-        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-      }
+      tex = r.makeTexture(surf);
     }
     if (surf) SDL_FreeSurface(surf);
     texture_ = tex;
     textureKey_ = key;
+    texturePx_ = px;
+    textureOutline_ = outlinePx;
+    textureRect_ = {x0, y0, x1 - x0, y1 - y0};
     textureGeneration_ = rendererGeneration();
   }
   Mat4 m = t.worldMatrix();
   if (tex) {
-    Vec3 c[4] = {m.apply({x0, y0, 0}), m.apply({x0, y1, 0}), m.apply({x1, y1, 0}), m.apply({x1, y0, 0})};
+    const Rect& e = textureRect_;
+    Vec3 c[4] = {m.apply({e.x, e.y, 0}), m.apply({e.x, e.y + e.h, 0}), m.apply({e.x + e.w, e.y + e.h, 0}),
+                 m.apply({e.x + e.w, e.y, 0})};
     float uv[4] = {0, 0, 1, 1};
     r.drawQuad(tex, uv, c, tint);
   }

@@ -57,15 +57,29 @@ class Text : public Graphic {
     bool operator==(const Key&) const = default;
   };
   Key currentKey() const;
+  struct PreferredKey {
+    std::string text, font;
+    float size, lineSpacing;
+    bool rich;
+    uint64_t fonts;
+    bool operator==(const PreferredKey&) const = default;
+  };
+  PreferredKey preferredKey_{};
+  bool hasPreferred_ = false;
+  Vec2 preferred_;
   Key layoutKey_{};
   bool hasLayout_ = false;
   RichLayout layout_;
   float usedSize_ = 0;
   // Rendered texture cache.
   friend class Renderer;
+  static constexpr int RESIZE_AFTER_STILL_FRAMES = 6;
   void* texture_ = nullptr;
   std::string textureKey_;
   uint64_t textureGeneration_ = 0;
+  int texturePx_ = 0, textureOutline_ = 0;
+  Rect textureRect_;  // the texture's place in the text's own units
+  int lastPx_ = 0, stillFrames_ = 0;
 
  public:
   ~Text() override;

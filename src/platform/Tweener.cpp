@@ -88,6 +88,10 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
   bool atStart = true;    // shows its start values (nothing to rewind)
   bool finishing = false;
   bool nested = false;
+  // Sets only where and how its target is drawn (place, turn, scale, colour, fade), which the
+  // engine's per-frame hooks never read: a simulated run lets it play on while it passes over
+  // frames (it stops at its callbacks and its end).
+  bool lookOnly = false;
   std::weak_ptr<TweenCore> parent;
   int64_t bornFrame = -1;
   double delayElapsed = 0;
@@ -591,7 +595,7 @@ std::shared_ptr<C> make(GameObject* target, const std::string& kind) {
 template <class T>
 std::shared_ptr<TweenCore> property(GameObject* o, const char* kind, T to, float duration, std::function<T()> get,
                                     std::function<void(const T&)> set,
-                                    std::function<T(const T&, const T&)> resolve = {}) {
+                                    std::function<T(const T&, const T&)> resolve = {}, bool lookOnly = false) {
   if (!o) {
     Log::Warning(std::string("Tweener.") + kind + ": there is no object to animate");
     return nullptr;
@@ -602,6 +606,7 @@ std::shared_ptr<TweenCore> property(GameObject* o, const char* kind, T to, float
   c->get = std::move(get);
   c->set = std::move(set);
   c->resolve = std::move(resolve);
+  c->lookOnly = lookOnly;
   return c;
 }
 
@@ -833,7 +838,7 @@ SequenceHandle& SequenceHandle::InsertCallback(float atTime, std::function<void(
 TweenHandle Tweener::Move(GameObject* o, Vec3 to, float duration) {
   return TweenHandle(property<Vec3>(
       o, "Move", to, duration, [o] { return o->transform().position(); },
-      [o](const Vec3& v) { o->transform().setPosition(v); }));
+      [o](const Vec3& v) { o->transform().setPosition(v); }, {}, true));
 }
 
 TweenHandle Tweener::MoveX(GameObject* o, float x, float duration) {
@@ -843,7 +848,7 @@ TweenHandle Tweener::MoveX(GameObject* o, float x, float duration) {
         Vec3 p = o->transform().position();
         p.x = v;
         o->transform().setPosition(p);
-      }));
+      }, {}, true));
 }
 
 TweenHandle Tweener::MoveY(GameObject* o, float y, float duration) {
@@ -853,25 +858,25 @@ TweenHandle Tweener::MoveY(GameObject* o, float y, float duration) {
         Vec3 p = o->transform().position();
         p.y = v;
         o->transform().setPosition(p);
-      }));
+      }, {}, true));
 }
 
 TweenHandle Tweener::LocalMove(GameObject* o, Vec3 to, float duration) {
   return TweenHandle(property<Vec3>(
       o, "LocalMove", to, duration, [o] { return o->transform().localPosition(); },
-      [o](const Vec3& v) { o->transform().setLocalPosition(v); }));
+      [o](const Vec3& v) { o->transform().setLocalPosition(v); }, {}, true));
 }
 
 TweenHandle Tweener::AnchorPos(GameObject* o, Vec2 to, float duration) {
   return TweenHandle(property<Vec2>(
       o, "AnchorPos", to, duration, [o] { return o->transform().anchoredPosition; },
-      [o](const Vec2& v) { o->transform().anchoredPosition = v; }));
+      [o](const Vec2& v) { o->transform().anchoredPosition = v; }, {}, true));
 }
 
 TweenHandle Tweener::Scale(GameObject* o, Vec3 to, float duration) {
   return TweenHandle(property<Vec3>(
       o, "Scale", to, duration, [o] { return o->transform().localScale; },
-      [o](const Vec3& v) { o->transform().localScale = v; }));
+      [o](const Vec3& v) { o->transform().localScale = v; }, {}, true));
 }
 
 TweenHandle Tweener::Scale(GameObject* o, float to, float duration) { return Scale(o, Vec3{to, to, to}, duration); }
@@ -889,13 +894,13 @@ TweenHandle Tweener::Rotate(GameObject* o, Vec3 to, float duration, RotateMode m
         t.localEulerAngles.y = v.y;
         t.setWorldRotationZ(v.z);
       },
-      rotationEnd(mode)));
+      rotationEnd(mode), true));
 }
 
 TweenHandle Tweener::LocalRotate(GameObject* o, Vec3 to, float duration, RotateMode mode) {
   return TweenHandle(property<Vec3>(
       o, "LocalRotate", to, duration, [o] { return o->transform().localEulerAngles; },
-      [o](const Vec3& v) { o->transform().localEulerAngles = v; }, rotationEnd(mode)));
+      [o](const Vec3& v) { o->transform().localEulerAngles = v; }, rotationEnd(mode), true));
 }
 
 TweenHandle Tweener::Fade(GameObject* o, float to, float duration) {
@@ -905,7 +910,8 @@ TweenHandle Tweener::Fade(GameObject* o, float to, float duration) {
   }
   if (auto* group = o->GetComponent<CanvasGroup>()) {
     auto c = property<float>(
-        o, "Fade", to, duration, [group] { return group->alpha; }, [group](const float& a) { group->alpha = a; });
+        o, "Fade", to, duration, [group] { return group->alpha; }, [group](const float& a) { group->alpha = a; }, {},
+        true);
     attachComponent(*c, group);
     return TweenHandle(c);
   }
@@ -925,6 +931,7 @@ TweenHandle Tweener::FadeGraphic(Graphic* graphic, float to, float duration) {
   c->requested = to;
   c->get = [graphic] { return graphic->color.a; };
   c->set = [graphic](const float& a) { graphic->color.a = a; };
+  c->lookOnly = true;
   attachComponent(*c, graphic);
   return TweenHandle(c);
 }
@@ -939,6 +946,7 @@ TweenHandle Tweener::ColorTo(Graphic* graphic, Color to, float duration) {
   c->requested = to;
   c->get = [graphic] { return graphic->color; };
   c->set = [graphic](const Color& v) { graphic->color = v; };
+  c->lookOnly = true;
   attachComponent(*c, graphic);
   return TweenHandle(c);
 }
@@ -1010,6 +1018,27 @@ int Tweener::ActiveCount() {
   for (auto& c : allTweens())
     if (!c->killed && !c->complete && c->alive()) ++n;
   return n;
+}
+
+double Tweener::IdleFor() {
+  Registry& r = registry();
+  if (!r.pending.empty()) return 0;
+  double idle = INF;
+  for (auto& c : r.active) {
+    if (c->killed || c->complete || c->nested || c->paused) continue;
+    if (!c->ticked) return 0;
+    if (!c->started) {
+      idle = std::min(idle, c->delay - c->delayElapsed);
+      continue;
+    }
+    // A playing tween is quiet only while it changes nothing but looks and calls nothing: until
+    // its loop ends (when something listens for that) or it ends (someone may ask IsTweening).
+    if (!c->lookOnly || c->onUpdate || c->isSequence()) return 0;
+    double d = c->loopDuration();
+    if (c->onStepComplete && d > 0) idle = std::min(idle, (std::floor(c->elapsed / d + EPS) + 1) * d - c->elapsed);
+    if (!c->endless()) idle = std::min(idle, c->totalDuration() - c->elapsed);
+  }
+  return std::max(0.0, idle);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -153,6 +153,11 @@ class Tweener {
   static bool IsTweening(GameObject* target);
   // Tweens and sequences running on their own (not counting those inside sequences).
   static int ActiveCount();
+  // Seconds until some tween does something a per-frame hook or a rule could notice: 0 while one
+  // calls back every frame (a value tween, a sequence) or has just been made; else the shortest
+  // time until a start delay ends, a watched loop ends or a tween ends (moves, turns, scales,
+  // colours and fades play on meanwhile); infinity with none.
+  static double IdleFor();
 
   // Engine hooks: advance every tween by the frame time (once per frame, after routines); drop
   // everything; drop the tweens of objects that are gone.

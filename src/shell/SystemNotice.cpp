@@ -185,6 +185,11 @@ std::shared_ptr<GameObject> SystemNotice::FailureScreen(const std::string& scene
   return root;
 }
 
+bool SystemNotice::IsIdle() {
+  size_t troubles = PrefsStore::Troubles().size();
+  return told_ <= troubles && (popup_.alive() || told_ >= troubles);
+}
+
 void SystemNotice::Update() {
   const auto& troubles = PrefsStore::Troubles();
   if (told_ > troubles.size()) told_ = 0;  // the store was opened again

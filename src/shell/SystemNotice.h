@@ -62,6 +62,7 @@ class SystemNotice : public eng::Component {
   eng::GameObject* popup() const { return popup_.get(); }
   void Close();
   void Update() override;
+  bool IsIdle() override;
 
  private:
   size_t told_ = 0;  // troubles of the store already shown

@@ -1,5 +1,6 @@
 // Checks the sounds the synthesiser writes at build time: every effect and music track the sound
-// board names is there, is a readable WAV of a sensible length and level, and the loops loop cleanly.
+// board names is there, its master is a readable WAV of a sensible length and level, the loops loop
+// cleanly, and the Ogg Vorbis file the game loads (and ships) plays as long as its master.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,11 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/AudioClip.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kSoundsDir = fs::path(NINEFOLD_BINARY_DIR) / "generated" / "resources" / "Sounds";
+// The synthesiser's masters; the game loads (and installs) their Ogg Vorbis encodings.
+const fs::path kSoundsDir = fs::path(NINEFOLD_BINARY_DIR) / "generated" / "synth";
 
 const std::vector<std::string> kEffects = {
     "ATTACK_FOLK", "ATTACK_GOBLIN", "ATTACK_ROGUE", "ATTACK_WIZARD", "ATTACK_UNDEAD", "ATTACK_KINGHT",
@@ -164,6 +168,19 @@ TEST_P(MusicFile, SeamIsAsSmoothAsTheMusicAroundIt) {
                                          << " against a typical step of " << typical;
   }
 }
+
+// What the game loads for the sound: its Ogg Vorbis file, as long as the master.
+void expectShippedLike(const std::string& folder, const std::string& name) {
+  const Wav master = readSound(folder, name);
+  ASSERT_TRUE(master.error.empty()) << master.error;
+  auto clip = eng::AudioClip::Load("Sounds/" + folder + "/" + name);
+  ASSERT_NE(clip, nullptr);
+  EXPECT_EQ(fs::path(clip->file()).extension(), ".ogg");
+  EXPECT_NEAR(clip->length(), master.seconds(), 0.01);
+}
+
+TEST_P(EffectFile, TheGameLoadsItsOggVorbisEncoding) { expectShippedLike("Effects", GetParam()); }
+TEST_P(MusicFile, TheGameLoadsItsOggVorbisEncoding) { expectShippedLike("Music", GetParam()); }
 
 std::string nameOf(const testing::TestParamInfo<std::string>& info) { return info.param; }
 

@@ -2,11 +2,16 @@
 // object lifetime and the hooks' order.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "platform/ComponentRegistry.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
+#include "platform/Tweener.h"
 #include "support/HeadlessEngine.h"
 
 using namespace eng;
@@ -169,6 +174,133 @@ TEST(Engine, ARoutineCanAwaitAnotherAndStopsWhenItsObjectIsDeactivated) {
   c->gameObject()->SetActive(true);
   engine->RunFrames(3);
   EXPECT_EQ(ticks, frozen);
+}
+
+// Writes its hooks into a shared trace; `onUpdate` lets a test change the tree mid-frame.
+struct Tracer : Component {
+  std::string label;
+  std::vector<std::string>* trace = nullptr;
+  std::function<void()> onUpdate;
+  void Start() override { trace->push_back("S" + label); }
+  void Update() override {
+    trace->push_back("U" + label);
+    if (onUpdate) onUpdate();
+  }
+  void LateUpdate() override { trace->push_back("L" + label); }
+};
+
+TEST(Engine, HooksFollowTheTreeAndSeeChangesMadeEarlierInTheSameFrame) {
+  auto engine = test::headlessEngine();
+  std::vector<std::string> trace;
+  auto make = [&](const std::string& label, GameObject* parent = nullptr) {
+    auto* t = GameObject::Create(label, parent)->AddComponent<Tracer>();
+    t->label = label;
+    t->trace = &trace;
+    return t;
+  };
+  Tracer* a = make("a");
+  Tracer* b = make("b");
+  make("b1", b->gameObject());
+  Tracer* c = make("c");
+  GameObject::Create("quiet")->AddComponent<Counter>();  // uses no late hook: skipped by that pass
+  engine->Frame(false);
+  EXPECT_EQ(trace, (std::vector<std::string>{"Sa", "Sb", "Sb1", "Sc", "Ua", "Ub", "Ub1", "Uc", "La", "Lb", "Lb1", "Lc"}));
+
+  // Moved to the front; then, within one frame, a's Update switches b's branch off and destroys c at
+  // once (c, updated first, gets no late hook), and an object made then starts in the next frame.
+  c->gameObject()->SetAsFirstSibling();
+  trace.clear();
+  engine->Frame(false);
+  EXPECT_EQ(trace, (std::vector<std::string>{"Uc", "Ua", "Ub", "Ub1", "Lc", "La", "Lb", "Lb1"}));
+  a->onUpdate = [&] {
+    b->gameObject()->SetActive(false);
+    GameObject::DestroyImmediate(c->gameObject());
+    make("d");
+    a->onUpdate = nullptr;
+  };
+  trace.clear();
+  engine->Frame(false);
+  EXPECT_EQ(trace, (std::vector<std::string>{"Uc", "Ua", "La"}));
+  trace.clear();
+  engine->Frame(false);
+  EXPECT_EQ(trace, (std::vector<std::string>{"Sd", "Ua", "Ud", "La", "Ld"}));
+}
+
+TEST(Engine, ARoutineStartedByAnEarlierRoutineRunsInTheSamePass) {
+  auto engine = test::headlessEngine();
+  auto* first = GameObject::Create("first")->AddComponent<Counter>();
+  auto* second = GameObject::Create("second")->AddComponent<Counter>();
+  engine->Frame(false);
+  std::vector<std::string> order;
+  second->StartCoroutine([](std::vector<std::string>& o) -> Routine {
+    co_await NextFrame();
+    o.push_back("second waited a frame");
+  }(order));
+  // In the next frame the first component's routine wakes and gives the second a routine that is
+  // ready at once: it runs in the same pass, after the first.
+  first->StartCoroutine([](Counter* other, std::vector<std::string>& o) -> Routine {
+    co_await NextFrame();
+    o.push_back("first");
+    other->StartCoroutine([](std::vector<std::string>& o2) -> Routine {
+      co_await Seconds(0);
+      o2.push_back("second's new routine");
+    }(o));
+  }(second, order));
+  engine->Frame(false);
+  EXPECT_EQ(order, (std::vector<std::string>{"first", "second waited a frame", "second's new routine"}));
+}
+
+// Idle apart from a fixed-step count; its routine and delayed calls write down when they ran.
+struct Quiet : Component {
+  std::vector<std::string>* trace = nullptr;
+  int steps = 0;
+  void FixedUpdate() override { ++steps; }
+  bool IsIdle() override { return true; }
+  void Ping() { trace->push_back("invoke " + std::to_string(Time::frameCount()) + " " + std::to_string(Time::time())); }
+};
+const bool quietRegistered = [] {
+  ComponentType<Quiet>("TestQuiet").method("Ping", &Quiet::Ping);
+  return true;
+}();
+
+TEST(Engine, PassingOverIdleFramesGivesTheSameTimesOrderAndStateAsRunningThem) {
+  auto run = [](bool skip, int64_t& skipped) {
+    auto engine = test::headlessEngine(false, 1080, 2400, 20);
+    std::vector<std::string> trace;
+    auto* q = GameObject::Create("q")->AddComponent<Quiet>();
+    q->trace = &trace;
+    GameObject* wheel = GameObject::Create("wheel");
+    if (skip) engine->skipIdleFramesUntil(4);
+    engine->Frame(false);
+    auto mark = [&](const std::string& what) {
+      trace.push_back(what + " " + std::to_string(Time::frameCount()) + " " + std::to_string(Time::time()));
+    };
+    q->StartCoroutine([](std::function<void(const std::string&)> m) -> Routine {
+      co_await Seconds(1.3);
+      m("routine");
+      co_await Seconds(0.01);
+      m("routine again");
+    }(mark));
+    Tweener::DelayedCall(0.7f, [&] { mark("delayed call"); });
+    Tweener::Rotate(wheel, {0, 0, 360}, 0.9f, RotateMode::FastBeyond360).SetLoops(-1, LoopType::Restart);
+    Tweener::Move(wheel, {300, 400, 0}, 0.5f).SetDelay(1.6f).OnComplete([&] { mark("moved"); });
+    q->Invoke("Ping", 2.1f);
+    while (Time::time() < 4) engine->Frame(false);
+    trace.push_back("steps " + std::to_string(q->steps) + " of " + std::to_string(Time::fixedStepCount()));
+    Vec3 p = wheel->transform().position();
+    trace.push_back("wheel at " + std::to_string(wheel->transform().worldRotationZ()) + " " + std::to_string(p.x) +
+                    "," + std::to_string(p.y));
+    skipped = engine->framesSkipped();
+    Tweener::Clear();
+    return trace;
+  };
+  int64_t skippedOff = 0, skippedOn = 0;
+  std::vector<std::string> everyFrame = run(false, skippedOff);
+  std::vector<std::string> passedOver = run(true, skippedOn);
+  EXPECT_EQ(passedOver, everyFrame);
+  EXPECT_EQ(skippedOff, 0);
+  EXPECT_GT(skippedOn, 40) << "most of the 80 frames had nothing due";
+  EXPECT_EQ(everyFrame.size(), 7u);
 }
 
 TEST(Engine, InvokeCallsAnOperationByNameAfterTheDelay) {

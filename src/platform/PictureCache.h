@@ -1,0 +1,31 @@
+// Rasters of large vector pictures kept on disk between runs, so that a start does not draw the
+// same backdrop again: one file per picture, size and build, checked before it is used (a stale or
+// damaged entry is drawn again and replaced, never shown).
+#pragma once
+#include <cstdint>
+#include <string>
+
+struct SDL_Surface;
+
+namespace eng {
+
+class PictureCache {
+ public:
+  // Rasters at least this many pixels are kept.
+  static constexpr int MIN_PIXELS = 256 * 256;
+
+  // The folder entries live in; empty (the default) keeps nothing on disk.
+  static void SetFolder(const std::string& folder);
+  static const std::string& Folder();
+
+  // The raster made from a picture (its file's bytes) for a request of w x h pixels, if a sound
+  // entry is kept; the caller frees it. Null when there is none, or when it does not match (it is
+  // removed then).
+  static SDL_Surface* Find(const std::string& pictureBytes, int w, int h);
+  // Keeps the raster made for that request (32-bit pixels of any layout).
+  static void Keep(const std::string& pictureBytes, int w, int h, SDL_Surface* raster);
+  // The file an entry has (or would have).
+  static std::string EntryFile(const std::string& pictureBytes, int w, int h);
+};
+
+}  // namespace eng
