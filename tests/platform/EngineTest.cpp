@@ -207,7 +207,8 @@ TEST(Engine, HooksFollowTheTreeAndSeeChangesMadeEarlierInTheSameFrame) {
   EXPECT_EQ(trace, (std::vector<std::string>{"Sa", "Sb", "Sb1", "Sc", "Ua", "Ub", "Ub1", "Uc", "La", "Lb", "Lb1", "Lc"}));
 
   // Moved to the front; then, within one frame, a's Update switches b's branch off and destroys c at
-  // once (c, updated first, gets no late hook), and an object made then starts in the next frame.
+  // once (c, updated first, gets no late hook), and an object made then is started and laid out
+  // before the frame is drawn, then updated from the next frame on.
   c->gameObject()->SetAsFirstSibling();
   trace.clear();
   engine->Frame(false);
@@ -220,10 +221,10 @@ TEST(Engine, HooksFollowTheTreeAndSeeChangesMadeEarlierInTheSameFrame) {
   };
   trace.clear();
   engine->Frame(false);
-  EXPECT_EQ(trace, (std::vector<std::string>{"Uc", "Ua", "La"}));
+  EXPECT_EQ(trace, (std::vector<std::string>{"Uc", "Ua", "La", "Sd", "Ld"}));
   trace.clear();
   engine->Frame(false);
-  EXPECT_EQ(trace, (std::vector<std::string>{"Sd", "Ua", "Ud", "La", "Ld"}));
+  EXPECT_EQ(trace, (std::vector<std::string>{"Ua", "Ud", "La", "Ld"}));
 }
 
 TEST(Engine, ARoutineStartedByAnEarlierRoutineRunsInTheSamePass) {
