@@ -93,7 +93,7 @@ MatchSimulator::Result MatchSimulator::Run(Engine& engine, const Options& opt) {
     }
     double start = Time::time();
     // Frames in which nothing happens (the pauses between turns, the opponent thinking) pass at once.
-    engine.skipIdleFramesUntil(start + opt.matchTimeLimit);
+    if (opt.skipIdleFrames) engine.skipIdleFramesUntil(start + opt.matchTimeLimit);
     bool adPressed = false;
     while (!settled && Time::time() - start < opt.matchTimeLimit && !engine.quitRequested()) {
       engine.setTargetFrameRate(opt.framesPerSecond);

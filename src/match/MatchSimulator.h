@@ -21,6 +21,8 @@ class MatchSimulator {
     int framesPerSecond = 20;
     // A match that has not ended after this much game time counts as an error.
     double matchTimeLimit = 900;
+    // Frames in which nothing is due pass at once (the same matches on the same clock, only faster).
+    bool skipIdleFrames = true;
   };
   struct Result {
     int matches = 0;

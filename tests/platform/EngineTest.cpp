@@ -285,7 +285,7 @@ TEST(Engine, PassingOverIdleFramesGivesTheSameTimesOrderAndStateAsRunningThem) {
     Tweener::DelayedCall(0.7f, [&] { mark("delayed call"); });
     Tweener::Rotate(wheel, {0, 0, 360}, 0.9f, RotateMode::FastBeyond360).SetLoops(-1, LoopType::Restart);
     Tweener::Move(wheel, {300, 400, 0}, 0.5f).SetDelay(1.6f).OnComplete([&] { mark("moved"); });
-    q->Invoke("Ping", 2.1f);
+    q->Invoke("Ping", 2.35f);  // alone: nothing else is due then
     while (Time::time() < 4) engine->Frame(false);
     trace.push_back("steps " + std::to_string(q->steps) + " of " + std::to_string(Time::fixedStepCount()));
     Vec3 p = wheel->transform().position();

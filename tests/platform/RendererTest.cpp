@@ -4,13 +4,17 @@
 #include <gtest/gtest.h>
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/CanvasGroup.h"
 #include "platform/GameObject.h"
 #include "platform/Image.h"
 #include "platform/PictureCache.h"
@@ -24,14 +28,25 @@ namespace fs = std::filesystem;
 
 namespace {
 
-Image* picture(const std::string& name, const char* sprite, Vec2 pos, Vec2 size, Color tint = {1, 1, 1, 1}) {
-  GameObject* o = GameObject::Create(name);
+Image* picture(const std::string& name, const char* sprite, Vec2 pos, Vec2 size, Color tint = {1, 1, 1, 1},
+               GameObject* parent = nullptr) {
+  GameObject* o = GameObject::Create(name, parent);
   o->transform().anchoredPosition = pos;
   o->transform().sizeDelta = size;
   auto* img = o->AddComponent<Image>();
   img->sprite = sprite ? Sprite::Load(sprite) : nullptr;
   img->color = tint;
   return img;
+}
+
+// The largest difference of a colour channel between two frames (the screen's own alpha is never
+// seen; a tint baked before a picture is scaled rounds a few levels away from one blended after).
+int largestDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  if (a.size() != b.size()) return 256;
+  int most = 0;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (i % 4 != 3) most = std::max(most, std::abs(int(a[i]) - int(b[i])));
+  return most;
 }
 
 // The same frame drawn again by a renderer that has forgotten everything it kept.
@@ -75,6 +90,65 @@ TEST(Renderer, FramesDrawnOverTheKeptLayerWithBakedTintsAreTheFramesDrawnFromScr
   engine->Frame(true);
   kept = r.readPixels();
   EXPECT_EQ(kept, fromScratch(*engine));
+}
+
+// A change made while the layer is kept and the tints are baked shows on the very next frame.
+TEST(Renderer, AChangeToAKeptOrBakedPictureShowsOnTheNextFrame) {
+  struct Scene {
+    Image *star, *shade, *coin, *mover;
+    Text* label;
+    GameObject* group;
+  };
+  struct Change {
+    const char* what;
+    std::function<void(Scene&)> apply;
+  };
+  const Change changes[] = {
+      {"a tinted picture in the layer turns another colour", [](Scene& s) { s.star->color = {0.4f, 1, 0.4f, 1}; }},
+      {"a plain fill in the layer fades", [](Scene& s) { s.shade->color.a = 0.15f; }},
+      {"a picture in the layer is hidden", [](Scene& s) { s.star->gameObject()->SetActive(false); }},
+      {"a group in the layer fades", [](Scene& s) { s.group->GetComponent<CanvasGroup>()->alpha = 0.3f; }},
+      {"a baked tint changes colour", [](Scene& s) { s.coin->color = {0.3f, 0.3f, 1, 0.7f}; }},
+      {"a baked tint fades", [](Scene& s) { s.coin->color.a = 0.35f; }},
+      {"a baked picture shows another picture in the same tint",
+       [](Scene& s) { s.coin->sprite = Sprite::Load("Graphics/UI/chest"); }},
+      {"a baked picture grows past its raster", [](Scene& s) { s.coin->transform().sizeDelta = {520, 520}; }},
+      {"a tinted text says something else", [](Scene& s) { s.label->text = "Defeat"; }},
+      {"the moving picture stops over the layer", [](Scene& s) { s.mover->transform().anchoredPosition = {250, 650}; }},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    auto engine = test::headlessEngine(true, 540, 1200);
+    Scene s{};
+    // The kept layer: a backdrop, a tinted picture and a fill, in a faded group a star of its own.
+    picture("Backdrop", nullptr, {0, 0}, {1080, 2400}, {0.2f, 0.3f, 0.5f, 1});
+    s.star = picture("Star", "Graphics/UI/star", {-250, 700}, {300, 300}, {1, 0.7f, 0.7f, 1});
+    s.shade = picture("Shade", nullptr, {0, 300}, {900, 300}, {0, 0, 0, 0.5f});
+    s.group = GameObject::Create("Group");
+    s.group->AddComponent<CanvasGroup>()->alpha = 0.8f;
+    picture("Gem", "Graphics/UI/gem", {250, 700}, {260, 260}, {1, 1, 1, 1}, s.group);
+    // Something moving every frame, and over it pictures and a text whose tints are baked.
+    s.mover = picture("Mover", "Graphics/UI/gem", {-400, 0}, {200, 200}, {1, 1, 1, 0.8f});
+    s.coin = picture("Coin", "Graphics/UI/coin", {-200, -600}, {300, 300}, {1, 0.6f, 0.6f, 0.7f});
+    s.label = GameObject::Create("Label")->AddComponent<Text>();
+    s.label->transform().anchoredPosition = {0, -900};
+    s.label->transform().sizeDelta = {800, 120};
+    s.label->text = "Victory!";
+    s.label->color = {1, 0.9f, 0.3f, 0.9f};
+    for (int frame = 0; frame < 4; ++frame) {
+      s.mover->transform().anchoredPosition.x = -400.0f + 100.0f * frame;
+      engine->Frame(true);
+    }
+    Renderer& r = *engine->renderer();
+    ASSERT_LT(r.quadsRedrawn(), r.quadsDrawn()) << "the layer is kept";
+    std::vector<uint8_t> steady = r.readPixels();
+
+    change.apply(s);
+    engine->Frame(true);
+    std::vector<uint8_t> next = r.readPixels();
+    EXPECT_GT(largestDifference(next, steady), 20) << "the change shows";
+    EXPECT_LE(largestDifference(next, fromScratch(*engine)), 4) << "the next frame is the frame drawn from scratch";
+  }
 }
 
 class PictureCacheTest : public testing::Test {
@@ -165,6 +239,59 @@ TEST_F(PictureCacheTest, TheRendererDrawsALargePictureOnceAndAfterwardsReadsItBa
   EXPECT_EQ(entries, 1);
   Sprite::ClearCache();
   EXPECT_EQ(draw(), first) << "the kept raster draws the same picture";
+}
+
+TEST_F(PictureCacheTest, TheRendererDrawsAStaleOrDamagedEntryAgainAndNeverShowsIt) {
+  auto draw = [](const char* sprite) {
+    Sprite::ClearCache();
+    auto engine = test::headlessEngine(true, 540, 1200);
+    picture("Backdrop", sprite, {540, 1200}, {1080, 1080});
+    engine->Frame(true);
+    return engine->renderer()->readPixels();
+  };
+  auto onlyEntry = [](const fs::path& dir) {
+    std::vector<fs::path> found;
+    for (auto& e : fs::directory_iterator(dir))
+      if (e.path().extension() == ".raster") found.push_back(e.path());
+    return found.size() == 1 ? found[0] : fs::path();
+  };
+  auto bytes = [](const fs::path& f) {
+    std::ifstream in(f, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  const std::vector<uint8_t> first = draw("Graphics/UI/coin");
+  const fs::path entry = onlyEntry(dir_);
+  ASSERT_FALSE(entry.empty());
+  const std::string good = bytes(entry);
+  // A whole, well-formed entry of another picture drawn as large, as an edited picture or another
+  // build could leave behind.
+  PictureCache::SetFolder((dir_ / "other").string());
+  draw("Graphics/UI/gem");
+  const fs::path foreign = onlyEntry(dir_ / "other");
+  ASSERT_FALSE(foreign.empty());
+  PictureCache::SetFolder(dir_.string());
+
+  struct Damage {
+    const char* what;
+    std::function<void()> apply;
+  } damages[] = {
+      {"a pixel flipped",
+       [&] {
+         std::fstream io(entry, std::ios::in | std::ios::out | std::ios::binary);
+         io.seekp(static_cast<std::streamoff>(good.size() / 2));
+         io.put(static_cast<char>(good[good.size() / 2] ^ 0x40));
+       }},
+      {"another picture's entry under its name",
+       [&] { fs::copy_file(foreign, entry, fs::copy_options::overwrite_existing); }},
+      {"an empty file", [&] { std::ofstream(entry, std::ios::trunc); }},
+  };
+  for (const Damage& d : damages) {
+    SCOPED_TRACE(d.what);
+    d.apply();
+    ASSERT_NE(bytes(entry), good);
+    EXPECT_TRUE(draw("Graphics/UI/coin") == first) << "drawn again from the picture";
+    EXPECT_TRUE(bytes(entry) == good) << "and kept anew";
+  }
 }
 
 }  // namespace
