@@ -15,7 +15,7 @@ build="$here/build-fuzz"
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   targets=(fuzz_card_definitions fuzz_localization_table fuzz_arena_layout fuzz_scene_file
-    fuzz_owned_cards fuzz_shop_slots fuzz_notification_store fuzz_saved_time fuzz_script)
+    fuzz_owned_cards fuzz_shop_slots fuzz_notification_store fuzz_saved_time fuzz_script fuzz_save_backup)
 fi
 
 NINEFOLD_EXTRA_PACKAGES="clang libclang-rt-dev" CC=clang CXX=clang++ \
@@ -46,6 +46,8 @@ for t in "${targets[@]}"; do
       printf '%s' "$book" > "$corpus/seed" ;;
     fuzz_saved_time) printf '25.12.2026 13:45:00' > "$corpus/seed" ;;
     fuzz_script) printf 'wait-for GUI/Main/Play 10\nclick GUI/Main/Play\nwait 2.5\ndrag A B\n' > "$corpus/seed" ;;
+    fuzz_save_backup) "$build/ninefold" --headless --frames 1 --data-dir "$build/backup-seed" \
+        --export "$corpus/seed.json" > /dev/null 2>&1 || true ;;
   esac
   logs="$build/logs/$t"
   rm -rf "$logs"
