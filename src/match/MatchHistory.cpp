@@ -8,6 +8,7 @@
 #include "board/BoardManager.h"
 #include "cards/Deck.h"
 #include "match/GameManager.h"
+#include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/PrefsStore.h"
 #include "profile/PlayerData.h"
@@ -86,6 +87,10 @@ bool fromJson(const json& j, MatchHistory::Entry& e) {
   return true;
 }
 
+// An entry is one object of plain values; anything nested deeper is not written into the log
+// (writing recurses once per level).
+constexpr int MAX_SHOWN_NESTING = 8;
+
 }  // namespace
 
 std::vector<MatchHistory::Entry> MatchHistory::Load() {
@@ -101,6 +106,8 @@ std::vector<MatchHistory::Entry> MatchHistory::Load() {
     Entry e;
     if (fromJson(j, e))
       out.push_back(std::move(e));
+    else if (eng::JsonReader::Nesting(j, MAX_SHOWN_NESTING) > MAX_SHOWN_NESTING)
+      Log::Warning("a match history entry does not read and is left out: it nests deeper than an entry does");
     else
       Log::Warning("a match history entry does not read and is left out: " + j.dump());
   }

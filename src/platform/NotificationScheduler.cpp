@@ -10,6 +10,7 @@
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/NotificationToast.h"
 #include "platform/SystemNotifier.h"
@@ -69,6 +70,7 @@ Clock::time_point fromSeconds(long long s) { return Clock::time_point(std::chron
 constexpr long long MAX_FIRE_SECONDS = 253402300799;  // 31.12.9999 23:59:59 UTC
 constexpr long long MAX_ID = 999'999'999;
 constexpr long long MAX_IMPORTANCE = 4;  // "high", the most urgent level channels take
+constexpr int MAX_NESTING = 8;
 
 long long inRange(const nlohmann::json& value, long long min, long long max, const char* what) {
   long long n;
@@ -104,6 +106,9 @@ Book parse(const std::string& text) {
     return Book{};
   };
   if (!j.is_object()) return warn("is not a JSON object");
+  // The book nests three levels (its lists, their entries); reading copies values, which recurses
+  // once per level.
+  if (JsonReader::Nesting(j, MAX_NESTING) > MAX_NESTING) return warn("nests deeper than the book does");
   try {
     if (j.value("version", 0) > NotificationScheduler::FORMAT_VERSION)
       Log::Warning("notifications: saved by a newer version of the game; reading what is known");

@@ -11,6 +11,7 @@
 #include "platform/ComponentRegistry.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 
@@ -64,21 +65,6 @@ constexpr int MAX_FILE_NESTING = 256;
 constexpr int MAX_OBJECT_NESTING = 100;
 int objectNesting = 0;
 std::vector<std::string> prefabsBeingBuilt;  // outermost first
-
-// The deepest nesting of objects and lists in a file, counted without recursion.
-int nesting(const Json& root) {
-  int deepest = 0;
-  std::vector<std::pair<const Json*, int>> todo{{&root, 1}};
-  while (!todo.empty()) {
-    auto [j, depth] = todo.back();
-    todo.pop_back();
-    if (!j->is_structured()) continue;
-    deepest = std::max(deepest, depth);
-    if (depth > MAX_FILE_NESTING) break;
-    for (const Json& child : *j) todo.push_back({&child, depth + 1});
-  }
-  return deepest;
-}
 
 // A field of a component entry; "pointerEnter/0/arg" reaches into the field's value (a list by
 // position, an object by key), which must be there already.
@@ -205,7 +191,7 @@ std::shared_ptr<const Json> SceneLoader::LoadFile(const std::string& path) {
     Log::Error(path + " is not valid JSON: " + e.what());
     return nullptr;
   }
-  if (nesting(j) > MAX_FILE_NESTING) {
+  if (JsonReader::Nesting(j, MAX_FILE_NESTING) > MAX_FILE_NESTING) {
     Log::Error(path + " nests its objects and lists deeper than " + std::to_string(MAX_FILE_NESTING) + " levels");
     return nullptr;
   }

@@ -15,6 +15,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/PrefsStore.h"
 #include "profile/PlayerData.h"
@@ -188,6 +189,10 @@ SaveBackup::Result SaveBackup::Check(const std::string& text) {
   if (j.is_discarded() || !j.is_object() || !j.contains("format"))
     return fail(Outcome::NOT_A_BACKUP, "it is not a Ninefold Clash save");
   if (j["format"] != FORMAT) return fail(Outcome::NOT_A_BACKUP, "it is not a Ninefold Clash save");
+  // A save nests two levels (its parts, then their values); the checksum below copies and writes
+  // the parts, which recurses once per level.
+  if (eng::JsonReader::Nesting(j, MAX_NESTING) > MAX_NESTING)
+    return fail(Outcome::DAMAGED, "the save is damaged (it nests deeper than a save does)");
   if (!j.contains("version") || !j["version"].is_number_integer() || j["version"].get<long long>() < 1)
     return fail(Outcome::DAMAGED, "the save is damaged (it names no version)");
   if (j["version"].get<long long>() > VERSION)

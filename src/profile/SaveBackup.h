@@ -10,6 +10,8 @@ class SaveBackup {
   static constexpr int VERSION = 1;
   // Larger files are not read (a save is a few hundred kilobytes with its recorded matches).
   static constexpr long long MAX_FILE_BYTES = 32LL * 1024 * 1024;
+  // Files nesting objects and lists deeper than this are refused unread.
+  static constexpr int MAX_NESTING = 16;
 
   enum class Outcome {
     DONE,

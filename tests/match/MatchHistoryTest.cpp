@@ -104,6 +104,12 @@ TEST(MatchHistory, KeepsTheLastFiftyAndLeavesOutAnEntryThatDoesNotRead) {
   EXPECT_TRUE(list[0].replay.empty());
   EXPECT_TRUE(log.containsSubstring("does not read"));
 
+  // An entry nested a million levels deep is left out like any other (not written into the log).
+  std::string good = nlohmann::json::parse(PrefsStore::GetString(MatchHistory::KEY))[3].dump();
+  PrefsStore::SetString(MatchHistory::KEY,
+                        "[" + good + "," + std::string(1000000, '[') + std::string(1000000, ']') + "]");
+  EXPECT_EQ(MatchHistory::Load().size(), 1u);
+
   PrefsStore::SetString(MatchHistory::KEY, "{broken");
   EXPECT_TRUE(MatchHistory::Load().empty());
 }

@@ -132,8 +132,11 @@ TEST_F(NotificationSchedulerTest, ARestartKeepsChannelsNotificationsAndIds) {
 }
 
 TEST_F(NotificationSchedulerTest, DamagedSavedTextStartsEmptyAndIsReplacedOnTheNextChange) {
-  for (const char* bad : {"{not json", "[1, 2]", R"({"notifications": [{"id": "x"}]})"}) {
-    SCOPED_TRACE(bad);
+  // A list nested a million levels deep (reading a value copies it, one call per level).
+  const std::string deep = "{\"channels\": " + std::string(1000000, '[') + std::string(1000000, ']') + "}";
+  for (const std::string& bad : {std::string("{not json"), std::string("[1, 2]"),
+                                 std::string(R"({"notifications": [{"id": "x"}]})"), deep}) {
+    SCOPED_TRACE(bad.substr(0, 40));
     PrefsStore::SetString(NotificationScheduler::PREFS_KEY, bad);
     LogCapture log;
     EXPECT_TRUE(NotificationScheduler::All().empty());

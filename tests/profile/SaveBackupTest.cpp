@@ -124,6 +124,14 @@ const BadFile BAD_FILES[] = {
        return j.dump();
      },
      SaveBackup::Outcome::DAMAGED},
+    {"NestedAMillionLevelsDeep",
+     [](const std::string&) {
+       // Checking a file writes its parts again, one call per level: too deep a file must be
+       // refused before that.
+       return R"({"format":"ninefold-clash-save","version":1,"checksum":"0","files":{},"keys":{"gold":)" +
+              std::string(1000000, '[') + std::string(1000000, ']') + "}}";
+     },
+     SaveBackup::Outcome::DAMAGED},
     {"NoChecksum",
      [](const std::string& g) {
        json j = parsed(g);
