@@ -1,13 +1,14 @@
 // The real program on the collection screen, driven by taps: a card moved into the deck, three
 // copies merged, two cards sold and the sort order changed; quit, start again and find the same
-// collection, deck, gold and order. And a merge killed at every disk write of it keeps either the
-// gold or the merged card, never neither and never both.
+// collection, deck, gold and order. And a merge or a sale killed at every disk write of it keeps
+// either the gold or the changed cards, never neither and never both.
 #include <gtest/gtest.h>
 #include <signal.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -92,6 +93,8 @@ class CollectionProgram : public testing::Test {
            "log MERGING\nclick " + PAGE + "MidBar/Upgrade/MergeButton\nwait 3.5\n";
   }
   nlohmann::json prefs(const fs::path& file) { return nlohmann::json::parse(readAll(file)); }
+  void killAtEveryWrite(const std::string& script,
+                        const std::function<bool(int gold, const std::vector<std::string>& cards)>& check);
 
   fs::path root;
 };
@@ -157,7 +160,11 @@ TEST_F(CollectionProgram, EditMergeSellAndSortSurviveAQuitAndARestart) {
   EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
 }
 
-TEST_F(CollectionProgram, AMergeKilledAtAnyWriteKeepsTheGoldOrTheMergedCard) {
+// Runs the script once to count its disk writes (the start-up's, the change's and the closing
+// ones), then once killed before each of them; check reads the save each killed run left and
+// says whether the change was paid for. Both outcomes must be seen.
+void CollectionProgram::killAtEveryWrite(const std::string& script,
+                                         const std::function<bool(int gold, const std::vector<std::string>&)>& check) {
   fs::path seeded = root / "seed";
   seed(seeded, 1000);
   auto copyOfSeed = [&](const fs::path& to) {
@@ -166,45 +173,64 @@ TEST_F(CollectionProgram, AMergeKilledAtAnyWriteKeepsTheGoldOrTheMergedCard) {
   };
   const std::string preload = std::string("LD_PRELOAD=") + NINEFOLD_WRITE_KILLER;
   const std::string asan = "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0";
-  // The run's writes (the start-up's, the merge's and the closing ones), counted once.
-  auto countWrites = [&](const std::string& script) {
-    fs::path data = root / "counted", countFile = root / "writes.txt";
-    copyOfSeed(data);
-    test::GameRun run = play(data, script, {preload, asan, "NINEFOLD_COUNT_WRITES=" + countFile.string()});
-    EXPECT_EQ(run.exitCode(), 0) << run.output;
-    return std::stoi(readAll(countFile));
-  };
-  // The start-up's grid: 06111 01050 02030 02030 | 02030 ...
-  const std::string withMerge = openCollection() + merge(2) + "quit\n";
-  const int end = countWrites(withMerge);
+  fs::path counted = root / "counted", countFile = root / "writes.txt";
+  copyOfSeed(counted);
+  test::GameRun whole = play(counted, script, {preload, asan, "NINEFOLD_COUNT_WRITES=" + countFile.string()});
+  ASSERT_EQ(whole.exitCode(), 0) << whole.output;
+  const int end = std::stoi(readAll(countFile));
 
-  int kept = 0, merged = 0;
+  int kept = 0, paid = 0;
   for (int n = 1; n <= end; ++n) {
     SCOPED_TRACE("killed before write " + std::to_string(n) + " of " + std::to_string(end));
     fs::path data = root / "data";
     copyOfSeed(data);
-    test::GameRun killed = play(data, withMerge, {preload, asan, "NINEFOLD_KILL_AT_WRITE=" + std::to_string(n)});
+    test::GameRun killed = play(data, script, {preload, asan, "NINEFOLD_KILL_AT_WRITE=" + std::to_string(n)});
     ASSERT_EQ(killed.signal(), SIGKILL) << killed.output;
     ASSERT_TRUE(PrefsStore::Open(data.string()));
     const int gold = PrefsStore::GetInt("gold", -1);
     const std::vector<std::string> cards = split(PrefsStore::GetString("ownedCards"));
     PrefsStore::Close();
+    ++(check(gold, cards) ? paid : kept);
+  }
+  EXPECT_GT(kept, 0);
+  EXPECT_GT(paid, 0);
+}
+
+TEST_F(CollectionProgram, AMergeKilledAtAnyWriteKeepsTheGoldOrTheMergedCard) {
+  // The start-up's grid: 06111 01050 02030 02030 | 02030 ...
+  killAtEveryWrite(openCollection() + merge(2) + "quit\n", [](int gold, const std::vector<std::string>& cards) {
     const long commons = std::count(cards.begin(), cards.end(), "02030");
     const long rares = std::count(cards.begin(), cards.end(), "02031");
     if (gold == 700) {
-      ++merged;
       EXPECT_EQ(commons, 0) << "paid for: the three copies became one";
       EXPECT_EQ(rares, 1);
       EXPECT_EQ(cards.size(), 12u + GRID_CARDS.size() - 2);
-    } else {
-      ++kept;
-      EXPECT_EQ(gold, 1000) << "not paid: the gold is all there";
-      EXPECT_EQ(commons, 3);
-      EXPECT_EQ(rares, 0);
+      return true;
     }
-  }
-  EXPECT_GT(kept, 0);
-  EXPECT_GT(merged, 0);
+    EXPECT_EQ(gold, 1000) << "not paid: the gold is all there";
+    EXPECT_EQ(commons, 3);
+    EXPECT_EQ(rares, 0);
+    return false;
+  });
+}
+
+TEST_F(CollectionProgram, ASaleKilledAtAnyWriteKeepsTheCardsOrTheirPrice) {
+  // The two goblins at the end of the grid's first row: 06111 01050 02030 02030.
+  std::string sell = openCollection() + "click " + PAGE + "MidBar/Main/SellCards\nwait 0.5\n" + "click " + slot(0, 2) +
+                     "\nwait 0.3\nclick " + slot(0, 3) + "\nwait 0.3\n" + "click " + PAGE +
+                     "MidBar/Sell/SellButton\nwait 0.5\n" + "log SELLING\n" +
+                     "click GUI/CollectionPopups/SellPopup/Panel/Confirm\nwait 1\nquit\n";
+  killAtEveryWrite(sell, [](int gold, const std::vector<std::string>& cards) {
+    const long goblins = std::count(cards.begin(), cards.end(), "02030");
+    if (gold == 1100) {
+      EXPECT_EQ(goblins, 1) << "paid: the two sold cards are gone";
+      EXPECT_EQ(cards.size(), 12u + GRID_CARDS.size() - 2);
+      return true;
+    }
+    EXPECT_EQ(gold, 1000) << "not paid: no gold came";
+    EXPECT_EQ(goblins, 3) << "and no card went";
+    return false;
+  });
 }
 
 }  // namespace

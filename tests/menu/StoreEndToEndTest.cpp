@@ -1,8 +1,8 @@
 // The real program on the menu, driven as a player: stars from the developer key claim a card, a
 // pack and gold on the star track; the free shop card is claimed and another bought; each pack is
 // bought with developer gold and opened. Started again, the cards, the gold and the running shop
-// period are as they were. And a pack purchase killed at every disk write: either the gold is
-// still there or the cards are, never neither.
+// period are as they were. And a pack purchase, a shop card's purchase and a star-track claim,
+// each killed at every disk write: all of the change is kept or none of it.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -139,51 +139,91 @@ TEST_F(StoreProgram, rewards_shop_and_packs_played_through_and_kept_after_a_rest
   EXPECT_EQ(cardsOf(b.value("ownedCards", "")), cardsOf(a.value("ownedCards", "")));
 }
 
-TEST_F(StoreProgram, a_pack_purchase_killed_at_any_write_keeps_the_gold_or_the_cards) {
+// A change of several saved keys made by taps: the script that makes it after the start-up, and
+// the saved key that tells whether it was made.
+struct KilledChange {
+  const char* name;
+  int gold;  // the seeded save's
+  std::string script;
+  const char* marker;
+  int cards;  // the cards it adds
+};
+
+const KilledChange KILLED_CHANGES[] = {
+    {"PackPurchase", 3000,
+     std::string("wait-for ") + STORE + " 10\nclick " + STORE + "\nwait 1.5\nlog BUYING\n" +
+         "click GUI/Screens/Store/Packs/Pack1/Price\nwait 1\n",
+     "gold", 6},
+    {"ShopCardPurchase", 3000,
+     std::string("wait-for ") + STORE + " 10\nclick " + STORE + "\nwait 1.5\nlog BUYING\n" +
+         "click GUI/Screens/Store/Offers/Offer1/Button\nwait 1\n",
+     "shopClaims", 1},
+    {"StarTrackClaim", 0, std::string("wait-for ") + STORE + " 10\nwait 1\n" + stars(1) + "log CLAIMING\nclick " + CLAIM +
+                              "\nwait 4\n",
+     "lastTierClaimed", 1},
+};
+
+class StoreChangeKilled : public StoreProgram, public testing::WithParamInterface<KilledChange> {};
+
+// Every disk write of the run is counted once (the start-up's, the change's and the closing ones);
+// then the run is killed before each of them in turn. The change's keys are all there or none is:
+// the gold, the cards and the change's own key.
+TEST_P(StoreChangeKilled, at_any_write_leaves_all_of_the_change_or_none) {
+  const KilledChange& change = GetParam();
   fs::path seed = root / "seed";
-  seedSave(seed, 3000);
-  const std::string buy = std::string("wait-for ") + STORE + " 10\nclick " + STORE + "\nwait 1.5\nlog BUYING\n" +
-                          "click GUI/Screens/Store/Packs/Pack1/Price\nwait 1\n";
+  seedSave(seed, change.gold);
   auto copyOfSeed = [&](const fs::path& to) {
     fs::remove_all(to);
     fs::copy(seed, to, fs::copy_options::recursive);
   };
-  // Every write of the run: the start-up's, the purchase's and the closing ones.
+  struct Saved {
+    int gold;
+    int cards;
+    std::string marker;
+  };
+  auto read = [&](const fs::path& data) {
+    EXPECT_TRUE(PrefsStore::Open(data.string()));
+    Saved s{PrefsStore::GetInt("gold", -1), entries(PrefsStore::GetString("ownedCards")),
+            PrefsStore::HasKey(change.marker) ? PrefsStore::GetString(change.marker) : std::string()};
+    if (s.marker.empty() && PrefsStore::HasKey(change.marker))
+      s.marker = std::to_string(PrefsStore::GetInt(change.marker));
+    PrefsStore::Close();
+    return s;
+  };
   fs::path counted = root / "counted";
   fs::path countFile = root / "writes.txt";
   copyOfSeed(counted);
   std::string preload = std::string("LD_PRELOAD=") + NINEFOLD_WRITE_KILLER;
   std::string asan = "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0";
-  test::GameRun whole = play(counted, buy, {preload, asan, "NINEFOLD_COUNT_WRITES=" + countFile.string()});
+  test::GameRun whole = play(counted, change.script, {preload, asan, "NINEFOLD_COUNT_WRITES=" + countFile.string()});
   ASSERT_EQ(whole.exitCode(), 0) << whole.output;
   const int end = std::stoi(readAll(countFile));
-  ASSERT_TRUE(PrefsStore::Open(counted.string()));
-  const int cardsAfter = entries(PrefsStore::GetString("ownedCards"));
-  ASSERT_EQ(PrefsStore::GetInt("gold"), 500);
-  PrefsStore::Close();
+  const Saved after = read(counted);
+  ASSERT_NE(after.marker, read(seed).marker) << "the change was made";
 
-  int kept = 0, bought = 0;
+  int kept = 0, made = 0;
   for (int n = 1; n <= end; ++n) {
     SCOPED_TRACE("killed before write " + std::to_string(n) + " of " + std::to_string(end));
     fs::path data = root / "data";
     copyOfSeed(data);
-    test::GameRun killed = play(data, buy, {preload, asan, "NINEFOLD_KILL_AT_WRITE=" + std::to_string(n)});
+    test::GameRun killed = play(data, change.script, {preload, asan, "NINEFOLD_KILL_AT_WRITE=" + std::to_string(n)});
     ASSERT_EQ(killed.signal(), SIGKILL) << killed.output;
-    ASSERT_TRUE(PrefsStore::Open(data.string()));
-    const int gold = PrefsStore::GetInt("gold", -1);
-    const int cards = entries(PrefsStore::GetString("ownedCards"));
-    if (gold == 500) {
-      ++bought;
-      EXPECT_EQ(cards, cardsAfter) << "paid for: the six cards are there";
+    const Saved s = read(data);
+    if (s.marker == after.marker) {
+      ++made;
+      EXPECT_EQ(s.gold, after.gold) << "made: paid for";
+      EXPECT_EQ(s.cards, after.cards) << "made: the cards are there";
     } else {
       ++kept;
-      EXPECT_EQ(gold, 3000) << "not paid: the gold is all there";
-      EXPECT_LE(cards, cardsAfter - 6) << "and none of the pack's cards";
+      EXPECT_EQ(s.gold, change.gold) << "not made: the gold is all there";
+      EXPECT_LE(s.cards, after.cards - change.cards) << "and none of its cards";
     }
-    PrefsStore::Close();
   }
   EXPECT_GT(kept, 0);
-  EXPECT_GT(bought, 0);
+  EXPECT_GT(made, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Store, StoreChangeKilled, testing::ValuesIn(KILLED_CHANGES),
+                         [](const testing::TestParamInfo<KilledChange>& info) { return std::string(info.param.name); });
 
 }  // namespace
