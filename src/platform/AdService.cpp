@@ -356,6 +356,9 @@ void LocalAdService::Show(const std::string& placementId, std::weak_ptr<IAdsShow
                       engine ? "the house ad could not be built: " + why : "no engine is running");
 
   HouseAd* ad = HouseAd::Create(engine->persistentRoot(), OVERLAY_NAME, *content, s.closeDelay);
+  if (!ad)
+    return s.failShow(placementId, listener, AdShowError::InternalError,
+                      std::string("the house ad could not be built from ") + HouseAd::PREFAB);
   s.showing = true;
   s.overlay = ad->gameObject()->ref();
   std::weak_ptr<State> weak = s_;

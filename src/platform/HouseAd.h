@@ -1,6 +1,6 @@
-// The house ad the local ad service shows: a dimmed full-screen overlay with a promotional panel
-// for the game, a countdown and then a close button. Its pictures and texts (in every language)
-// come from the resource "Data/house_ad".
+// The house ad the local ad service shows: the overlay of the prefab "Prefabs/Ads/HouseAd" (a dimmed
+// screen with a promotional panel for the game), a countdown and then a close button. Its texts
+// and faces (in every language) come from the resource "Data/house_ad".
 #pragma once
 #include <functional>
 #include <optional>
@@ -17,10 +17,9 @@ class Text;
 
 class HouseAd : public Component {
  public:
+  static constexpr const char* PREFAB = "Prefabs/Ads/HouseAd";
   static constexpr const char* CONTENT_RESOURCE = "Data/house_ad";
   static constexpr const char* FALLBACK_LANGUAGE = "English";
-  // Popups dim the screen with black at 70 %.
-  static constexpr float DIM_ALPHA = 0.7f;
   static constexpr float FADE_IN_SECONDS = 0.2f;
   static constexpr float PANEL_POP_SECONDS = 0.35f;
   static constexpr float CLOSE_POP_SECONDS = 0.25f;
@@ -29,13 +28,13 @@ class HouseAd : public Component {
     std::string title, headline, body, cta, tag;
     // The logo's face, the face of the headline and button, and the face of the small texts.
     std::string titleFont, headlineFont, textFont;
-    std::string logo, chest, pack, coin, star, close, panel, backdrop, button, countdown, glow;
   };
   // The content in a language (the fallback language's texts fill what it lacks); nothing, with
   // the reason in `error`, when the resource is missing or unusable.
   static std::optional<Content> LoadContent(const std::string& language, std::string* error = nullptr);
 
-  // Builds the overlay as the last child of `parent` (drawn over everything before it).
+  // Builds the overlay as the last child of `parent` (drawn over everything before it); null, with
+  // the reason logged, when the prefab cannot be built.
   static HouseAd* Create(GameObject* parent, const std::string& name, const Content& content, float closeDelay);
 
   // The close button was pressed (or Close called): once.
@@ -63,7 +62,7 @@ class HouseAd : public Component {
   float elapsed_ = 0;
   bool closeShown_ = false;
   bool closed_ = false;
-  Ref<GameObject> panel_, close_, countdown_;
+  Ref<GameObject> close_, countdown_;
   Ref<Text> countdownText_;
 };
 

@@ -47,7 +47,8 @@ void Image::draw(Renderer& r, float groupAlpha) {
     SDL_Texture* tex = r.spriteTexture(*sprite, static_cast<int>(std::ceil(n.x * k)),
                                        static_cast<int>(std::ceil(n.y * k)), &tw, &th);
     if (!tex) return;
-    float bl = sprite->border[0], bb = sprite->border[1], br = sprite->border[2], bt = sprite->border[3];
+    const float* border = sliceBorder.size() == 4 ? sliceBorder.data() : sprite->border.data();
+    float bl = border[0], bb = border[1], br = border[2], bt = border[3];
     // Destination insets in local units, shrunk when the rectangle is smaller than the corners.
     float dl = bl * sliceScale, db = bb * sliceScale, dr = br * sliceScale, dt = bt * sliceScale;
     float fx = (dl + dr) > rc.w ? rc.w / (dl + dr) : 1.0f;

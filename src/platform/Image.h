@@ -1,6 +1,8 @@
 // A picture on screen: simple (stretched to the rectangle, or aspect-kept), nine-sliced, or filled
 // (a bar that shows part of itself), tinted by its colour and alpha.
 #pragma once
+#include <vector>
+
 #include "platform/Graphic.h"
 #include "platform/Sprite.h"
 
@@ -16,6 +18,9 @@ class Image : public Graphic {
   bool preserveAspect = false;
   // Sliced: how large the sprite's corners are drawn, in reference units per sprite unit.
   float sliceScale = 1;
+  // Sliced: corner insets [left, bottom, right, top] in the sprite's units for this picture only,
+  // in place of the sprite's own (none when empty).
+  std::vector<float> sliceBorder;
   // Filled: the shown share (0 to 1), its direction, and which end it grows from (0 left/bottom).
   float fillAmount = 1;
   FillMethod fillMethod = FillMethod::Horizontal;

@@ -35,6 +35,7 @@ const bool registered = [] {
       .field("sprite", &Image::sprite)
       .field("preserveAspect", &Image::preserveAspect)
       .field("sliceScale", &Image::sliceScale)
+      .field("sliceBorder", &Image::sliceBorder)
       .field("fillAmount", &Image::fillAmount)
       .field("fillOrigin", &Image::fillOrigin)
       .field("circleMask", &Image::circleMask)

@@ -13,6 +13,7 @@
 #include "platform/HouseAd.h"
 #include "platform/Image.h"
 #include "platform/Input.h"
+#include "platform/Resources.h"
 #include "platform/Text.h"
 #include "support/HeadlessEngine.h"
 
@@ -32,9 +33,11 @@ struct Recorder : IAdsInitializationListener, IAdsLoadListener, IAdsShowListener
   void OnAdFailedToLoad(const std::string& p, AdLoadError e, const std::string&) override {
     add("load failed " + p + " " + ErrorName(e));
   }
-  void OnShowFailure(const std::string& p, AdShowError e, const std::string&) override {
+  void OnShowFailure(const std::string& p, AdShowError e, const std::string& message) override {
     add("show failed " + p + " " + ErrorName(e));
+    lastShowFailure = message;
   }
+  std::string lastShowFailure;
   void OnShowStart(const std::string& p) override { add("start " + p); }
   void OnShowClick(const std::string& p) override { add("click " + p); }
   void OnShowComplete(const std::string& p, AdShowCompletionState s) override {
@@ -172,6 +175,17 @@ TEST_F(LocalAdServiceTest, AnOverlayTakenAwayBeforeItWasClosedIsAFailedShow) {
   engine->RunFrames(2);
   EXPECT_EQ(rec->events.back(), "show failed P INTERNAL_ERROR");
   EXPECT_FALSE(service->IsShowing());
+}
+
+TEST_F(LocalAdServiceTest, AnAdWhoseLayoutCannotBeReadIsAFailedShowThatLeavesNothingOnScreen) {
+  ready();
+  Resources::SetRoots({NINEFOLD_FIXTURES_DIR "/ads/no_layout"});
+  service->Show("P", rec);
+  engine->RunFrames(2);
+  EXPECT_EQ(rec->events.back(), "show failed P INTERNAL_ERROR");
+  EXPECT_EQ(rec->lastShowFailure, "the house ad could not be built from Prefabs/Ads/HouseAd");
+  EXPECT_FALSE(service->IsShowing());
+  EXPECT_EQ(overlay(), nullptr);
 }
 
 TEST_F(LocalAdServiceTest, EachFailureModeFailsItsStep) {
