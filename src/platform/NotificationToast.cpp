@@ -1,4 +1,4 @@
-// Notification banners: building one from a notification, sliding it in and out, and the queue.
+// Notification banners: filling the banner prefab from a notification, sliding it in and out, and the queue.
 #include "platform/NotificationToast.h"
 
 #include "platform/Button.h"
@@ -7,6 +7,7 @@
 #include "platform/GameObject.h"
 #include "platform/Image.h"
 #include "platform/Log.h"
+#include "platform/SceneLoader.h"
 #include "platform/SystemNotifier.h"
 #include "platform/Sprite.h"
 #include "platform/Text.h"
@@ -16,38 +17,9 @@
 namespace eng {
 namespace {
 
-constexpr Color INK = Color::rgba8(0x1A, 0x21, 0x42);
-constexpr Color CREAM = Color::rgba8(0xFF, 0xF7, 0xE6);
-constexpr Color GOLD = Color::rgba8(0xF6, 0xC3, 0x43);
-constexpr Color SOFT_BLUE = Color::rgba8(0xAE, 0xBA, 0xE8);
-constexpr Vec2 BANNER_SIZE{1000, 236};
-constexpr const char* PANEL = "Graphics/UI/panel";
-constexpr const char* DISPLAY_FONT = "Fonts/Kartooni EXTENDED SDF";
-constexpr const char* PLAIN_FONT = "Fonts/Roboto";
-constexpr float SLICE_BORDER = 48;
-
-GameObject* node(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size) {
-  GameObject* o = GameObject::Create(name, parent);
-  Transform& t = o->transform();
-  t.anchorMin = t.anchorMax = t.pivot = {0.5f, 0.5f};
-  t.anchoredPosition = pos;
-  t.sizeDelta = size;
-  return o;
-}
-
-Text* label(GameObject* o, const std::string& text, const std::string& font, float size, Color color,
-            TextAlign align) {
-  auto* t = o->AddComponent<Text>();
-  t->text = text;
-  t->font = font;
-  t->fontSize = size;
-  t->color = color;
-  t->alignment = align;
-  t->richText = false;
-  t->autoSize = true;
-  t->fontSizeMax = size;
-  t->fontSizeMin = size * 0.65f;
-  return t;
+Text* textAt(GameObject* banner, const char* path) {
+  GameObject* o = banner->Find(path);
+  return o ? o->GetComponent<Text>() : nullptr;
 }
 
 }  // namespace
@@ -102,51 +74,37 @@ void NotificationToast::showNext() {
   queue_.pop_front();
   const Notification& note = n.notification;
 
-  GameObject* b = GameObject::Create("Banner", gameObject());
-  Transform& t = b->transform();
-  t.anchorMin = t.anchorMax = {0.5f, 1};
-  t.pivot = {0.5f, 1};
-  t.sizeDelta = BANNER_SIZE;
-  const Vec2 shown{0, -TOP_MARGIN};
-  t.anchoredPosition = {0, BANNER_SIZE.y + 40};
-  auto* bg = b->AddComponent<Image>();
-  if (auto s = Sprite::Load(PANEL)) {
-    auto copy = std::make_shared<Sprite>(*s);
-    copy->border = {SLICE_BORDER, SLICE_BORDER, SLICE_BORDER, SLICE_BORDER};
-    bg->sprite = copy;
+  GameObject* b = SceneLoader::InstantiatePrefab(PREFAB, gameObject());
+  if (!b) {
+    Log::Error(std::string("the notification banner could not be built from ") + PREFAB + ": " + note.title);
+    return;
   }
-  bg->type = Image::Type::Sliced;
-  bg->sliceScale = 0.8f;
-  b->AddComponent<Button>()->onClick.AddListener([self = ref<NotificationToast>()] {
-    if (NotificationToast* nt = self.get()) nt->Dismiss();
-  });
-
-  const float left = -BANNER_SIZE.x / 2;
-  GameObject* icon = node("Icon", b, {left + 40 + 75, -6}, {150, 150});
-  auto* img = icon->AddComponent<Image>();
-  img->sprite = Sprite::Load(note.largeIcon.empty() ? NotificationScheduler::DEFAULT_ICON : note.largeIcon);
-  img->preserveAspect = true;
-  img->raycastTarget = false;
-
-  const float textX = left + 40 + 150 + 30;
-  const float textW = BANNER_SIZE.x / 2 - 44 - textX;
-  const float cx = textX + textW / 2;
-  std::string app = Engine::Instance() ? Engine::Get().config().title : "";
-  label(node("App", b, {cx, 78}, {textW, 40}), app.empty() ? "now" : app + "  \xE2\x80\xA2  now", PLAIN_FONT, 26,
-        SOFT_BLUE, TextAlign::Left);
-  Text* title = label(node("Title", b, {cx, 28}, {textW, 62}), note.title, FontFor(note.title, DISPLAY_FONT, PLAIN_FONT),
-                      44, GOLD, TextAlign::Left);
-  title->outlineWidth = 3;
-  title->outlineColor = INK;
-  title->wrap = false;
-  Text* body = label(node("Text", b, {cx, -52}, {textW, 92}), note.text, PLAIN_FONT, 32, CREAM, TextAlign::TopLeft);
-  body->lineSpacing = 1.05f;
+  b->name = "Banner";
+  // The prefab places the banner where it rests out of sight above the screen.
+  hiddenPos_ = b->transform().anchoredPosition;
+  if (auto* button = b->GetComponent<Button>())
+    button->onClick.AddListener([self = ref<NotificationToast>()] {
+      if (NotificationToast* nt = self.get()) nt->Dismiss();
+    });
+  if (GameObject* icon = b->Find("Icon"))
+    if (auto* img = icon->GetComponent<Image>())
+      img->sprite = Sprite::Load(note.largeIcon.empty() ? NotificationScheduler::DEFAULT_ICON : note.largeIcon);
+  if (Text* app = textAt(b, "App")) {
+    // The app line names the game, as a phone's own banner does.
+    std::string name = Engine::Instance() ? Engine::Get().config().title : "";
+    if (!name.empty()) app->text = name + "  \xE2\x80\xA2  " + app->text;
+  }
+  if (Text* title = textAt(b, "Title")) {
+    title->text = note.title;
+    if (Text* body = textAt(b, "Text")) title->font = FontFor(note.title, title->font, body->font);
+  }
+  if (Text* body = textAt(b, "Text")) body->text = note.text;
 
   banner_ = b->ref();
   shownId_ = n.id;
   shownFor_ = 0;
   leaving_ = false;
-  Tweener::AnchorPos(b, shown, SLIDE_IN_SECONDS).SetEase(Ease::OutBack);
+  Tweener::AnchorPos(b, {0, -TOP_MARGIN}, SLIDE_IN_SECONDS).SetEase(Ease::OutBack);
   Log::Info("notification shown: " + note.title);
 }
 
@@ -155,7 +113,7 @@ void NotificationToast::Dismiss() {
   if (!b || leaving_) return;
   leaving_ = true;
   Tweener::Kill(b);
-  Tweener::AnchorPos(b, {0, BANNER_SIZE.y + 40}, SLIDE_OUT_SECONDS)
+  Tweener::AnchorPos(b, hiddenPos_, SLIDE_OUT_SECONDS)
       .SetEase(Ease::InQuad)
       .OnComplete([self = ref<NotificationToast>(), r = b->ref()] {
         if (GameObject* o = r.get()) GameObject::Destroy(o);

@@ -1,10 +1,12 @@
 // The in-game banner for local notifications: polls the scheduler, slides each due notification
 // in at the top of the screen for a few seconds (a tap sends it away) and shows queued ones in turn.
+// The banner's look is the prefab "Prefabs/Notifications/Banner".
 #pragma once
 #include <deque>
 #include <string>
 
 #include "platform/Component.h"
+#include "platform/Math.h"
 #include "platform/NotificationScheduler.h"
 #include "platform/Ref.h"
 
@@ -15,6 +17,7 @@ class GameObject;
 class NotificationToast : public Component {
  public:
   static constexpr const char* OBJECT_NAME = "Notifications";
+  static constexpr const char* PREFAB = "Prefabs/Notifications/Banner";
   static constexpr float SHOW_SECONDS = 4;
   static constexpr float SLIDE_IN_SECONDS = 0.3f;
   static constexpr float SLIDE_OUT_SECONDS = 0.25f;
@@ -45,6 +48,7 @@ class NotificationToast : public Component {
   int shownId_ = 0;
   float shownFor_ = 0;
   bool leaving_ = false;
+  Vec2 hiddenPos_;
   float sincePoll_ = POLL_SECONDS;  // the first frame looks at once
 };
 
