@@ -108,7 +108,7 @@ function arenaGround(i) {
   };
   switch (a.name) {
     case 'meadow':
-      edge(26, (x, y, k) => g({}, circle(x, y, 9, soft(['#FFFFFF', '#FFE07A', '#FF9EC4'][k % 3], 0.8)), circle(x, y, 4, soft('#F6C343', 0.9))));
+      edge(26, (x, y, k) => g({}, circle(x, y, 9, soft(['#FFFFFF', '#FFE07A', '#FF9EC4'][k % 3], 0.8)), circle(x, y, 4, soft(P.gold, 0.9))));
       edge(14, (x, y) => ellipse(x, y, 60, 30, soft(a.blob, 0.35)));
       break;
     case 'forest':
@@ -128,7 +128,7 @@ function arenaGround(i) {
       edge(10, (x, y) => ellipse(x, y, 90, 40, soft('#FFFFFF', 0.5)));
       break;
     case 'volcano':
-      d.add(p('M0 220L70 250L110 210L150 240M1024 700L950 680L910 730M300 1024L320 950L380 930M700 0L712 70L780 96M1024 180L960 200L930 160M0 820L60 800L96 850', { fill: 'none', stroke: '#FF9A3C', 'stroke-width': 14, 'stroke-opacity': 0.55, 'stroke-linecap': 'round', 'stroke-linejoin': 'round' }));
+      d.add(p('M0 220L70 250L110 210L150 240M1024 700L950 680L910 730M300 1024L320 950L380 930M700 0L712 70L780 96M1024 180L960 200L930 160M0 820L60 800L96 850', { fill: 'none', stroke: P.damage, 'stroke-width': 14, 'stroke-opacity': 0.55, 'stroke-linecap': 'round', 'stroke-linejoin': 'round' }));
       d.add(p('M0 220L70 250L110 210L150 240M1024 700L950 680L910 730M300 1024L320 950L380 930M700 0L712 70L780 96M1024 180L960 200L930 160M0 820L60 800L96 850', { fill: 'none', stroke: '#FFD36E', 'stroke-width': 5, 'stroke-opacity': 0.7, 'stroke-linecap': 'round', 'stroke-linejoin': 'round' }));
       edge(10, (x, y) => circle(x, y, 40, soft('#2E1620', 0.35)));
       break;

@@ -252,7 +252,7 @@ function cardBack() {
   // Medallion with the 3 x 3 board.
   d.add(circle(150, 204, 86, { fill: '#000000', 'fill-opacity': 0.3 }));
   d.add(circle(150, 200, 86, { fill: gold }));
-  d.add(circle(150, 200, 76, { fill: d.lin([[0, '#2E3A6E'], [1, '#1B2340']]) }));
+  d.add(circle(150, 200, 76, { fill: d.lin([[0, '#2E3A6E'], [1, P.night]]) }));
   const tileCols = [P.player, P.gold, P.enemy, P.gold, '#FFFFFF', P.gold, P.enemy, P.gold, P.player];
   for (let i = 0; i < 9; i++) {
     const x = 150 - 45 + (i % 3) * 31;

@@ -16,7 +16,7 @@ const TEAR = 66; // where the wrapper tears open
 // Foil colours, from highlight to shadow, and the accent of each kind.
 const LOOKS = {
   silver: { foil: ['#FFFFFF', '#D9DEE7', '#9AA3B5', '#EEF1F6', '#7C869A'], seal: '#B9C1CF', band: P.player, cards: 3 },
-  gold: { foil: ['#FFF6CF', '#F6C343', '#B7791F', '#FFE08A', '#A86A12'], seal: '#E0A93A', band: P.enemy, cards: 6 },
+  gold: { foil: ['#FFF6CF', P.gold, '#B7791F', '#FFE08A', '#A86A12'], seal: '#E0A93A', band: P.enemy, cards: 6 },
   diamond: { foil: ['#E6FBFF', '#9CC8FF', '#7B6CF0', '#C9F0FF', '#6A3FD0'], seal: '#9DB6FF', band: '#FFFFFF', cards: 9 },
 };
 

@@ -137,11 +137,11 @@ function backdrop(variant, W = 1080) {
   if (variant === 'menu') {
     d.add(glow(540 * k, 700, 700 * Math.max(1, k * 0.85), '#5B74C9', 0.35));
     d.add(glow(120 * k, 260, 380, '#8E6CF0', 0.22));
-    d.add(glow(980 * k, 1500, 460, '#4AA3FF', 0.18));
+    d.add(glow(980 * k, 1500, 460, P.player, 0.18));
   } else {
     d.add(glow(540, 1180, 820, '#5B74C9', 0.32));
-    d.add(glow(900, 240, 360, '#FF5D5D', 0.12));
-    d.add(glow(180, 2150, 420, '#4AA3FF', 0.16));
+    d.add(glow(900, 240, 360, P.enemy, 0.12));
+    d.add(glow(180, 2150, 420, P.player, 0.16));
   }
   // Stars: a fixed scatter so the picture does not change from run to run.
   let seed = variant === 'menu' ? 7 : 11;
@@ -169,7 +169,7 @@ function backdrop(variant, W = 1080) {
     return p(dd, { fill: col, 'fill-opacity': op });
   };
   d.add(hills(1960, 120, '#3A4C85', 0.45, 0.3));
-  d.add(hills(2140, 90, '#1B2340', 0.35, 1.9));
+  d.add(hills(2140, 90, P.night, 0.35, 1.9));
   return d;
 }
 
@@ -418,7 +418,7 @@ function handPointer() {
 function timerBarBg() {
   const d = new Doc(512, 48);
   d.add(p(rrectD(0, 2, 512, 46, 23), { fill: '#000000', 'fill-opacity': 0.25 }));
-  d.add(p(rrectD(0, 0, 512, 44, 22), { fill: '#5567A3' }));
+  d.add(p(rrectD(0, 0, 512, 44, 22), { fill: P.panelRim }));
   d.add(p(rrectD(4, 4, 504, 36, 18), { fill: d.lin([[0, '#0E1430'], [1, '#1E2852']]) }));
   return d;
 }
