@@ -62,10 +62,20 @@ void Image::draw(Renderer& r, float groupAlpha) {
     float us[4] = {0, bl / n.x, 1 - br / n.x, 1};
     // v runs from the top of the texture.
     float vs[4] = {1, 1 - bb / n.y, bt / n.y, 0};
+    // Upright parts snap to whole pixels and meet exactly. Turned ones are each drawn turned on
+    // their own, with soft edges, and the backdrop would show through where they meet: each part
+    // then reaches 1.5 pixels under its inner neighbours, its picture continued to match.
+    Vec3 o = m.apply({0, 0, 0}), ax = m.apply({1, 0, 0});
+    bool turned = std::fabs(ax.y - o.y) > 0.001f * (std::fabs(ax.x - o.x) + std::fabs(ax.y - o.y));
+    float ox = turned && sx > 0 ? 1.5f / sx : 0, oy = turned && sy > 0 ? 1.5f / sy : 0;
     for (int yi = 0; yi < 3; ++yi)
       for (int xi = 0; xi < 3; ++xi) {
-        if (xs[xi + 1] - xs[xi] <= 0.01f || ys[yi + 1] - ys[yi] <= 0.01f) continue;
-        quad(tex, xs[xi], ys[yi], xs[xi + 1], ys[yi + 1], us[xi], vs[yi + 1], us[xi + 1], vs[yi]);
+        float w = xs[xi + 1] - xs[xi], h = ys[yi + 1] - ys[yi];
+        if (w <= 0.01f || h <= 0.01f) continue;
+        float ku = (us[xi + 1] - us[xi]) / w, kv = (vs[yi] - vs[yi + 1]) / h;
+        float left = xi > 0 ? ox : 0, right = xi < 2 ? ox : 0, below = yi > 0 ? oy : 0, above = yi < 2 ? oy : 0;
+        quad(tex, xs[xi] - left, ys[yi] - below, xs[xi + 1] + right, ys[yi + 1] + above, us[xi] - left * ku,
+             vs[yi + 1] - above * kv, us[xi + 1] + right * ku, vs[yi] + below * kv);
       }
     return;
   }
