@@ -3,6 +3,7 @@
 // the simulated clock, the plague heal at turn starts, and saved decks the game did not write.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 
 #include "audio/SoundBoard.h"
@@ -14,12 +15,15 @@
 #include "match/MatchTestSupport.h"
 #include "platform/Log.h"
 #include "platform/PrefsStore.h"
+#include "platform/Resources.h"
+#include "platform/SceneLoader.h"
 #include "platform/SceneManager.h"
 #include "platform/Text.h"
 #include "platform/Time.h"
 
 using namespace eng;
 using namespace matchtest;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -406,3 +410,42 @@ TEST_F(MatchFlow, ResetDeckKeepsTheCardsStillInTheDeckAndAddsWhatThePilesHold) {
 }
 
 }  // namespace
+
+namespace {
+
+// The game's resource folders with their localization tables taken away: every other folder of
+// each is linked into a scratch folder of the same layout.
+std::vector<std::string> rootsWithoutTables(const fs::path& scratch) {
+  std::vector<std::string> roots;
+  int n = 0;
+  for (const std::string& root : Resources::Roots()) {
+    fs::path copy = scratch / std::to_string(n++);
+    fs::create_directories(copy);
+    for (const fs::directory_entry& e : fs::directory_iterator(root))
+      if (e.path().filename() != "Localization") fs::create_symlink(fs::absolute(e.path()), copy / e.path().filename());
+    roots.push_back(copy.string());
+  }
+  return roots;
+}
+
+}  // namespace
+
+// With no localization tables at all the match loads and plays: the turn banner shows its key, a
+// card is placed and the opponent answers (looking a text up used to read the tables again, pick
+// the language, announce it and look the labels up again, until the stack ran out).
+TEST_F(MatchFlow, WithoutLocalizationTablesTheMatchPlaysAndShowsTheKeys) {
+  fs::path scratch = fs::path(NINEFOLD_BINARY_DIR) / "test-output" / "match-without-tables";
+  fs::remove_all(scratch);
+  Resources::SetRoots(rootsWithoutTables(scratch));
+  SceneLoader::ClearCache();
+  savePlayedProfile();
+  LogCapture log;
+  ASSERT_TRUE(startMatch(P));
+  EXPECT_TRUE(log.containsSubstring("Localization: no tables"));
+  EXPECT_NE(bannerText().find("player_turn_txt"), std::string::npos) << bannerText();
+  drag(0, 4);
+  EXPECT_NE(tile(4)->card.get(), nullptr);
+  ASSERT_TRUE(runUntil([&] { return gm->playerOnTurn == P && gm->turn >= 2; }, 20)) << "the opponent moved";
+  EXPECT_EQ(cardsOnBoard(gm, P) + cardsOnBoard(gm, E), 2);
+  fs::remove_all(scratch);
+}
