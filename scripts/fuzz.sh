@@ -46,8 +46,11 @@ for t in "${targets[@]}"; do
       printf '%s' "$book" > "$corpus/seed" ;;
     fuzz_saved_time) printf '25.12.2026 13:45:00' > "$corpus/seed" ;;
     fuzz_script) printf 'wait-for GUI/Main/Play 10\nclick GUI/Main/Play\nwait 2.5\ndrag A B\n' > "$corpus/seed" ;;
-    fuzz_save_backup) "$build/ninefold" --headless --frames 1 --data-dir "$build/backup-seed" \
-        --export "$corpus/seed.json" > /dev/null 2>&1 || true ;;
+    fuzz_save_backup)
+      # A save that has played: two simulated matches (gold, stars, cards, the match history).
+      rm -rf "$build/backup-seed"
+      "$build/ninefold" --simulate 2 --seed 1 --data-dir "$build/backup-seed" > /dev/null 2>&1 || true
+      "$build/ninefold" --data-dir "$build/backup-seed" --export "$corpus/seed.json" > /dev/null 2>&1 || true ;;
   esac
   logs="$build/logs/$t"
   rm -rf "$logs"
