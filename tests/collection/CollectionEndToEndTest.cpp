@@ -194,6 +194,9 @@ void CollectionProgram::killAtEveryWrite(const std::string& script,
   }
   EXPECT_GT(kept, 0);
   EXPECT_GT(paid, 0);
+  // The figures, for the test report (--gtest_output).
+  testing::Test::RecordProperty("killed_runs", end);
+  testing::Test::RecordProperty("paid", paid);
 }
 
 TEST_F(CollectionProgram, AMergeKilledAtAnyWriteKeepsTheGoldOrTheMergedCard) {

@@ -221,6 +221,9 @@ TEST_P(StoreChangeKilled, at_any_write_leaves_all_of_the_change_or_none) {
   }
   EXPECT_GT(kept, 0);
   EXPECT_GT(made, 0);
+  // The figures, for the test report (--gtest_output).
+  RecordProperty("killed_runs", end);
+  RecordProperty("made", made);
 }
 
 INSTANTIATE_TEST_SUITE_P(Store, StoreChangeKilled, testing::ValuesIn(KILLED_CHANGES),

@@ -103,6 +103,9 @@ TEST_F(KilledProgram, AKillAtAnyWriteOfTheFirstStartOrTheFirstMatchLosesNothingA
   }
   EXPECT_GT(unpaid, 0);
   EXPECT_GT(settled, 0);
+  // The figures, for the test report (--gtest_output).
+  RecordProperty("killed_runs", writes);
+  RecordProperty("settled", settled);
 }
 
 }  // namespace
