@@ -1,7 +1,8 @@
 // Pictures of the collection screen at the phone sizes the game supports: MAIN, deck editing with
 // the places a chosen card may not take greyed out, the anvil full of equal cards, and the sale's
 // confirmation. Each picture is also checked: every shown text fits its box in a font that has
-// its letters, and everything outside the scrolling page stays inside the window.
+// its letters, the bar's button labels are large enough to read, and everything outside the
+// scrolling page stays inside the window.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 
 #include "collection/CollectionTestSupport.h"
 #include "cards/Card.h"
+#include "platform/Button.h"
 #include "platform/Font.h"
 #include "platform/Image.h"
 #include "platform/PrefsStore.h"
@@ -93,6 +95,10 @@ class CollectionShots : public CollectionFixture, public testing::WithParamInter
       const RichLayout& layout = t->layout();
       Rect box = t->transform().rect();
       EXPECT_FALSE(layout.overflowed) << where << ": a word is cut";
+      // The bar's button labels stay readable on a small phone in every language.
+      if (under(o, "MidBar") && o->GetComponentInParent<Button>()) {
+        EXPECT_GE(t->fontSizeUsed(), 30.0f) << where << " is too small to read";
+      }
       EXPECT_LE(layout.width, box.w + 0.5f) << where << " is too wide";
       EXPECT_LE(layout.height, box.h + 0.5f) << where << " is too tall";
       for (char32_t cp : codePoints(t->plainText())) {
