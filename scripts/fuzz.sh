@@ -15,7 +15,8 @@ build="$here/build-fuzz"
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   targets=(fuzz_card_definitions fuzz_localization_table fuzz_arena_layout fuzz_scene_file
-    fuzz_owned_cards fuzz_shop_slots fuzz_notification_store fuzz_saved_time fuzz_script fuzz_save_backup)
+    fuzz_owned_cards fuzz_shop_slots fuzz_notification_store fuzz_saved_time fuzz_script fuzz_save_backup
+    fuzz_match_history)
 fi
 
 NINEFOLD_EXTRA_PACKAGES="clang libclang-rt-dev" CC=clang CXX=clang++ \
@@ -46,6 +47,10 @@ for t in "${targets[@]}"; do
       printf '%s' "$book" > "$corpus/seed" ;;
     fuzz_saved_time) printf '25.12.2026 13:45:00' > "$corpus/seed" ;;
     fuzz_script) printf 'wait-for GUI/Main/Play 10\nclick GUI/Main/Play\nwait 2.5\ndrag A B\n' > "$corpus/seed" ;;
+    fuzz_match_history)
+      entry='{"date":"25.12.2026 13:45:00","arena":2,"faction":3,"opponentStars":4,"result":"won","score":[6,3],'
+      entry+='"gold":100,"stars":2,"firstMatch":false,"replay":"match-1.jsonl"}'
+      printf '[%s,%s]' "$entry" "$entry" > "$corpus/seed" ;;
     fuzz_save_backup)
       # A save that has played: two simulated matches (gold, stars, cards, the match history).
       rm -rf "$build/backup-seed"
