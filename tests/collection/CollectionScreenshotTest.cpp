@@ -157,7 +157,7 @@ TEST_P(CollectionShots, MainEditUpgradeAndSell) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, CollectionShots,
                          testing::Values(Shot{1080, 2400, "English"}, Shot{1080, 1920, "English"},
-                                         Shot{720, 1280, "English"}, Shot{720, 1280, "German"},
+                                         Shot{720, 1280, "English"}, Shot{720, 1280, "German"}, Shot{720, 1280, "French"}, Shot{720, 1280, "Spanish"}, Shot{720, 1280, "Italian"}, Shot{720, 1280, "Portuguese"},
                                          Shot{1080, 1920, "Russian"}),
                          shotName);
 
