@@ -121,6 +121,12 @@ bool readEntry(const Json& entry, CardLoader::Definition& def, std::string& why)
   if (!type) return false;
   def.type = *type;
 
+  // The card's name is for people (the details view); a card without one still plays.
+  if (JsonReader::Has(entry, "name")) {
+    std::string e;
+    if (auto name = JsonReader::GetText(entry, "name", &e)) def.name = *name;
+  }
+
   const Json* damage = JsonReader::Member(entry, "damage");
   if (!damage) {
     why = "missing \"damage\"";

@@ -58,6 +58,7 @@ class CardLoader : public eng::Component {
   };
   struct Definition {
     std::string id;
+    std::string name;  // as the card set names it; empty when it has none
     int hp = 0;
     Factions faction = Factions::FOLK;
     std::string type;  // checked when the card is loaded

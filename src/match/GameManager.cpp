@@ -30,6 +30,7 @@
 #include "platform/Tweener.h"
 #include "profile/PlayerData.h"
 #include "shell/Ads.h"
+#include "shell/CardDetails.h"
 
 using namespace eng;
 
@@ -319,8 +320,10 @@ void GameManager::DeselectHover() {
   if (!turnAvailable || !h || !h->card) return;
   Card* c = h->card.get();
   c->transform().setPosition(h->transform().position());
+  // A long press shows the card's details: it places nothing and leaves nothing chosen.
+  const bool inspecting = CardDetails::IsOpen();
   bool placed = false;
-  if (Tile* t = curr_tile.get()) {
+  if (Tile* t = curr_tile.get(); t && !inspecting) {
     ClickTile(t);
     placed = h->card.get() != c;
   }
@@ -335,6 +338,11 @@ void GameManager::DeselectHover() {
   if (CardSlot* still = hoveringSlot.get())
     if (Card* held = still->card.get()) held->transform().localScale = {1, 1, 1};
   hoveringSlot.reset();
+  if (inspecting)
+    if (CardSlot* s = selectedSlot.get()) {
+      s->ResetHighlight(false);
+      selectedSlot.reset();
+    }
 }
 
 void GameManager::StartTileHoover(int tileIdx) {

@@ -12,6 +12,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/PointerHandlers.h"
+#include "platform/Time.h"
 
 namespace eng {
 namespace {
@@ -23,6 +24,11 @@ struct State {
   bool down = false;
   bool dragging = false;
   bool eligibleForClick = false;
+  // The press was held long enough to be offered as a long press (taken or not).
+  bool longPressOffered = false;
+  bool movedAway = false;  // the pointer went further than DRAG_THRESHOLD from the press
+
+  double pressTime = 0;
   Vec2 pressPosition, lastPosition;
   Ref<Component> focus;
 };
@@ -30,8 +36,13 @@ State& S() {
   static State s;
   return s;
 }
+EventSystem::LongPressHandler& longPressHandler() {
+  static EventSystem::LongPressHandler h;
+  return h;
+}
 
-bool raycastNode(GameObject* o, Vec2 p, GameObject*& hit) {
+// `alsoHit` makes more objects count as hits than the raycast targets (null: none).
+bool raycastNode(GameObject* o, Vec2 p, GameObject*& hit, const std::function<bool(GameObject*)>* alsoHit) {
   if (!o->activeSelf() || o->destroyed()) return false;
   IClipper* clipper = nullptr;
   for (auto& c : o->components()) {
@@ -47,12 +58,22 @@ bool raycastNode(GameObject* o, Vec2 p, GameObject*& hit) {
       break;
     }
   }
+  if (!self && alsoHit && (*alsoHit)(o) && o->transform().containsScreenPoint(p)) self = true;
   if (self) hit = o;
   // Later children are on top; a clip hides children outside its rectangle.
   Rect clip;
   if (clipper && clipper->clipRect(clip) && !clip.contains(p)) return self;
-  for (int i = 0; i < o->childCount(); ++i) raycastNode(o->child(i), p, hit);
+  for (int i = 0; i < o->childCount(); ++i) raycastNode(o->child(i), p, hit, alsoHit);
   return hit != nullptr;
+}
+
+GameObject* raycastRoots(Vec2 p, const std::function<bool(GameObject*)>* alsoHit) {
+  Engine* e = Engine::Instance();
+  if (!e) return nullptr;
+  GameObject* hit = nullptr;
+  raycastNode(e->sceneRoot(), p, hit, alsoHit);
+  raycastNode(e->persistentRoot(), p, hit, alsoHit);
+  return hit;
 }
 
 template <class I>
@@ -85,6 +106,32 @@ std::vector<GameObject*> chain(GameObject* o) {
   return out;
 }
 
+PointerEventData makeData(Vec2 pos, int button);
+
+// The long-press handler took the press: the pressed control lets go (as when a scroll view takes
+// a gesture over), and neither a click nor a drag follows until the next press.
+void handOver(Vec2 pos) {
+  State& s = S();
+  PointerEventData d = makeData(pos, 0);
+  GameObject* pt = s.pressTarget.get();
+  s.pressTarget.reset();
+  s.clickTarget.reset();
+  s.dragTarget.reset();
+  s.eligibleForClick = false;
+  send<IPointerUpHandler>(pt, [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
+}
+
+bool offerLongPress(Vec2 pos, int button) {
+  auto& handler = longPressHandler();
+  if (!handler) return false;
+  try {
+    return handler(pos, button);
+  } catch (const std::exception& e) {
+    Log::Error(std::string("long press: ") + e.what());
+    return false;
+  }
+}
+
 PointerEventData makeData(Vec2 pos, int button) {
   State& s = S();
   PointerEventData d;
@@ -115,13 +162,10 @@ void updateHover(Vec2 pos, int button) {
 }
 }  // namespace
 
-GameObject* EventSystem::Raycast(Vec2 p) {
-  Engine* e = Engine::Instance();
-  if (!e) return nullptr;
-  GameObject* hit = nullptr;
-  raycastNode(e->sceneRoot(), p, hit);
-  raycastNode(e->persistentRoot(), p, hit);
-  return hit;
+GameObject* EventSystem::Raycast(Vec2 p) { return raycastRoots(p, nullptr); }
+
+GameObject* EventSystem::Raycast(Vec2 p, const std::function<bool(GameObject*)>& alsoHit) {
+  return raycastRoots(p, &alsoHit);
 }
 
 GameObject* EventSystem::pressedObject() { return S().pressTarget.get(); }
@@ -146,6 +190,7 @@ void EventSystem::Process() {
       case PointerEvent::Type::Move: {
         updateHover(pos, ev.button);
         if (s.down) {
+          if ((pos - s.pressPosition).length() > DRAG_THRESHOLD) s.movedAway = true;
           if (!s.dragging && (pos - s.pressPosition).length() > DRAG_THRESHOLD) {
             if (GameObject* dt = s.dragTarget.get()) {
               s.dragging = true;
@@ -173,12 +218,19 @@ void EventSystem::Process() {
         break;
       }
       case PointerEvent::Type::Down: {
+        if (ev.button == 1 && !s.down) {
+          updateHover(pos, ev.button);
+          offerLongPress(pos, 1);
+        }
         if (ev.button != 0) break;
         updateHover(pos, ev.button);
         GameObject* hit = s.hovered.get();
         s.down = true;
         s.dragging = false;
         s.eligibleForClick = true;
+        s.longPressOffered = false;
+        s.movedAway = false;
+        s.pressTime = Time::unscaledTime();
         s.pressPosition = pos;
         s.lastPosition = pos;
         GameObject* downTarget = handlerIn<IPointerDownHandler>(hit);
@@ -219,6 +271,12 @@ void EventSystem::Process() {
     }
     s.lastPosition = pos;
   }
+  // A press held still: a drag that began moving is not a long press.
+  if (s.down && !s.dragging && !s.longPressOffered && !s.movedAway &&
+      Time::unscaledTime() - s.pressTime >= LONG_PRESS_SECONDS) {
+    s.longPressOffered = true;
+    if (offerLongPress(s.lastPosition, 0)) handOver(s.lastPosition);
+  }
   if (Component* f = s.focus.get()) {
     if (!f->isActiveAndEnabled()) {
       SetKeyboardFocus(nullptr);
@@ -227,6 +285,8 @@ void EventSystem::Process() {
     }
   }
 }
+
+void EventSystem::SetLongPressHandler(LongPressHandler handler) { longPressHandler() = std::move(handler); }
 
 void EventSystem::Reset() { S() = State{}; }
 
