@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "cards/CardLoader.h"
+#include "cards/HighContrast.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -72,10 +73,25 @@ void Card::Awake() {
     statusSibling_ = so->siblingIndex();
     statusAnchored_ = so->transform().anchoredPosition;
   }
+  for (const Ref<Text>& t : attackIndicatorTexts)
+    if (Text* text = t.get()) numberOutlines_.emplace_back(t, text->outlineWidth);
+  for (Text* text : {healthText.get(), statusText.get()})
+    if (text) numberOutlines_.emplace_back(text->ref<Text>(), text->outlineWidth);
+  applyContrast();
   fitBody();
 }
 
-void Card::LateUpdate() { fitBody(); }
+void Card::applyContrast() {
+  contrastGeneration_ = HighContrast::Generation();
+  const bool on = HighContrast::Enabled();
+  for (auto& [ref, width] : numberOutlines_)
+    if (Text* t = ref.get()) t->outlineWidth = HighContrast::Outline(width, on);
+}
+
+void Card::LateUpdate() {
+  if (contrastGeneration_ != HighContrast::Generation()) applyContrast();
+  fitBody();
+}
 
 void Card::OnDestroy() {
   // A number still floating above the board is not under the card any more: it goes with it.
@@ -97,6 +113,7 @@ void Card::fitBody() {
 }
 
 bool Card::IsIdle() {
+  if (contrastGeneration_ != HighContrast::Generation()) return false;
   GameObject* b = body.get();
   if (!b) return true;
   float k = bodyScale();

@@ -3,6 +3,7 @@
 #pragma once
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cards/CardEnums.h"
@@ -112,6 +113,8 @@ class Card : public eng::Component {
  private:
   float bodyScale();
   void fitBody();
+  // Outlines of the card's numbers as the high-contrast option wants them.
+  void applyContrast();
   void endStatus();
   void showHealthNumber(bool show);
   eng::Image* healthBadge() const;
@@ -125,4 +128,8 @@ class Card : public eng::Component {
   eng::TweenHandle joltTween_;
   eng::Vec3 joltHome_{0, 0, 0};
   std::vector<eng::TweenHandle> shrinkTweens_;
+  // The template's outline widths of the numbers (values, health, status), and the option's
+  // change count they were last drawn for.
+  std::vector<std::pair<eng::Ref<eng::Text>, float>> numberOutlines_;
+  int contrastGeneration_ = -1;
 };
