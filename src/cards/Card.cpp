@@ -274,6 +274,11 @@ void Card::setIndicatorsGraphics(bool friendly) {
   SpriteRef badge = GetIndicator(badgeName);
   SpriteRef heal = GetIndicator(healName);
 
+  // The side's mark behind the emblem: a smooth ring for the player, a spiked one for the
+  // opponent, so that the sides differ in shape as well as in colour.
+  if (GameObject* mark = gameObject()->FindDeep("Side"))
+    show(mark->GetComponent<Image>(), GetIndicator(friendly ? "side_player" : "side_enemy"));
+
   if (Image* e = emblem()) {
     float a = e->color.a;
     e->color = Palette::Get(friendly ? PLAYER_EMBLEM_TINT : ENEMY_EMBLEM_TINT);

@@ -24,7 +24,7 @@ done
 for r in 0 1 2 3; do expected+=("Cards/Frames/frame_${r}.svg"); done
 for n in damage_orange damage_purple damage_default damage_blue damage_red healing_purple healing_blue \
          healing_red healing_default healing_orange health_blue health_red spell_blue spell_red \
-         structure_blue structure_red plate; do expected+=("Cards/Indicators/$n.svg"); done
+         structure_blue structure_red plate side_player side_enemy; do expected+=("Cards/Indicators/$n.svg"); done
 expected+=(Cards/disabled_overlay.svg Cards/card_back.svg Cards/shadow.svg)
 for i in 0 1 2; do expected+=("place_x/TILE_BLOCKED_$i.svg"); done
 for n in tile tile_player tile_enemy score_player score_enemy tile_health tile_score target_tile; do expected+=("Board/$n.svg"); done

@@ -148,6 +148,23 @@ function emblem(f) {
   return d;
 }
 
+// Side mark behind the faction emblem, so that the two sides differ in shape as well as colour:
+// the player's cards wear a smooth round ring, the opponent's a spiked one. The emblem covers the
+// middle (a circle of radius 46 here), so only the rim shows.
+function sideMark(side) {
+  const d = new Doc(128, 128, `sm${side}_`);
+  const color = side === 'player' ? P.player : P.enemy;
+  const shape = side === 'player' ? circleD(64, 64, 52) : polyD(starPts(64, 64, 62, 44, 10));
+  d.add(p(shape, { fill: P.ink, 'fill-opacity': 0.35, stroke: P.ink, 'stroke-opacity': 0.35, 'stroke-width': 8, 'stroke-linejoin': 'round', transform: 'translate(0 4)' }));
+  d.add(p(shape, { fill: P.ink, stroke: P.ink, 'stroke-width': 8, 'stroke-linejoin': 'round' }));
+  d.add(p(shape, { fill: d.lin([[0, lighten(color, 0.3)], [1, darken(color, 0.2)]]) }));
+  if (side === 'player') {
+    // Four studs on the ring, white, so that it reads as a ring of its own and not a shadow.
+    for (const [x, y] of [[64, 16], [112, 64], [64, 112], [16, 64]]) d.add(circle(x, y, 5, { fill: '#FFFFFF', stroke: P.ink, 'stroke-width': 2 }));
+  }
+  return d;
+}
+
 // Indicator arrow, pointing up (outward for N); the card rotates it for the other directions.
 function arrow(color) {
   const d = new Doc(128, 128, 'a');
@@ -281,6 +298,8 @@ export function cardPictures() {
     jobs[`Cards/Indicators/${kind}_red.svg`] = () => badge(kind, P.enemy);
   }
   jobs['Cards/Indicators/plate.svg'] = plate;
+  jobs['Cards/Indicators/side_player.svg'] = () => sideMark('player');
+  jobs['Cards/Indicators/side_enemy.svg'] = () => sideMark('enemy');
   jobs['Cards/disabled_overlay.svg'] = disabledOverlay;
   jobs['Cards/shadow.svg'] = shadow;
   jobs['Cards/card_back.svg'] = cardBack;
