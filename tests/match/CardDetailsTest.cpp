@@ -13,6 +13,7 @@
 #include "platform/Input.h"
 #include "platform/Text.h"
 #include "shell/CardDetails.h"
+#include "shell/LocalizationManager.h"
 
 using namespace eng;
 using namespace matchtest;
@@ -153,6 +154,26 @@ TEST_F(CardDetailsInMatch, ADragThatBeganMovingIsNoLongPressAndAnEmptyPlaceOpens
   engine->RunSeconds(1);
   EXPECT_FALSE(CardDetails::IsOpen());
   release(centre(tileObject(0)));
+}
+
+TEST(CardNames, EveryCardOfTheSetHasItsNameInEveryLanguageAndTheEnglishIsTheSetsOwn) {
+  ASSERT_TRUE(CardLoader::LoadDefinitionsResource("Data/cards"));
+  LocalizationManager::Read();
+  ASSERT_EQ(CardLoader::Definitions().size(), 90u);
+  for (const char* language : LocalizationManager::LANGUAGES) {
+    const auto& table = LocalizationManager::Dictionary[language];
+    for (const auto& def : CardLoader::Definitions()) {
+      ASSERT_FALSE(def.name.empty()) << def.id;
+      auto it = table.find("card_name_" + def.id);
+      ASSERT_NE(it, table.end()) << language << " has no name for " << def.id;
+      if (std::string(language) == "English") {
+        EXPECT_EQ(it->second, def.name);
+      }
+    }
+  }
+  LocalizationManager::SetLanguage("German");
+  EXPECT_EQ(CardDetails::NameOf("0100"), "Knecht");
+  EXPECT_EQ(CardDetails::NameOf("9999"), "9999") << "an unknown card shows its id";
 }
 
 }  // namespace
