@@ -166,7 +166,14 @@ void applyOverride(Json& node, const std::string& path, const Json& changes, con
 void collect(const Json& j, std::set<std::string>& out, std::set<std::string>& seenPrefabs) {
   if (j.is_string()) {
     const std::string& s = j.get_ref<const std::string&>();
-    if (s.rfind("Graphics/", 0) == 0) out.insert(s);
+    if (s.rfind("Graphics/", 0) == 0) {
+      // "Graphics/Folder/*" names every picture of the folder (the reward track's icons).
+      if (s.size() > 2 && s.compare(s.size() - 2, 2, "/*") == 0) {
+        for (auto& p : Resources::ListFolder(s.substr(0, s.size() - 2), {".svg", ".png"})) out.insert(p);
+      } else {
+        out.insert(s);
+      }
+    }
     if (s.rfind("Prefabs/", 0) == 0 && seenPrefabs.insert(s).second) {
       out.insert(s);
       if (auto p = SceneLoader::LoadFile(s)) collect(*p, out, seenPrefabs);

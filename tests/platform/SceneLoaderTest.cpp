@@ -8,6 +8,7 @@
 #include "platform/GameObject.h"
 #include "platform/Image.h"
 #include "platform/Log.h"
+#include "platform/Renderer.h"
 #include "platform/SceneLoader.h"
 #include "platform/SceneManager.h"
 #include "platform/Text.h"
@@ -218,6 +219,19 @@ TEST_F(SceneLoaderTest, AsyncLoadingReportsProgressAndSwapsScenesWhenDone) {
   engine_->Frame(false);
   EXPECT_FALSE(oldHolder.alive());
   EXPECT_NE(SceneManager::Find("Holder"), nullptr);
+}
+
+TEST_F(SceneLoaderTest, AFolderOfPicturesIsWarmedPictureByPictureWithoutWarnings) {
+  auto file = nlohmann::json::parse(R"({"root": {"rewardImages": "Graphics/Rewards/*"}})");
+  auto resources = SceneLoader::CollectResources(file);
+  ASSERT_FALSE(resources.empty());
+  LogCapture log;
+  for (auto& r : resources) {
+    EXPECT_EQ(r.rfind("Graphics/Rewards/", 0), 0u) << r;
+    EXPECT_NE(r.back(), '*') << r;
+    engine_->renderer()->warm(r);
+  }
+  EXPECT_FALSE(log.containsSubstring("picture not found"));
 }
 
 TEST_F(SceneLoaderTest, ObjectsMovedToTheSurvivingRootOutliveSceneChanges) {
