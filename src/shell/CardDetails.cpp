@@ -81,6 +81,8 @@ Text* words(GameObject* o, const std::string& text, float size, const char* colo
   t->fontSizeMax = size;
   t->fontSizeMin = size * 0.7f;
   t->outlineColor = Palette::Get("ink");
+  // A thin ink rim; it also leaves the last letter room where a small size draws it wider.
+  t->outlineWidth = 3;
   return t;
 }
 
