@@ -26,6 +26,7 @@
 #include "match/AnimationSpeed.h"
 #include "match/MatchRecorder.h"
 #include "match/MatchHistory.h"
+#include "match/MatchReplay.h"
 #include "match/MatchSimulator.h"
 #include "profile/SaveBackup.h"
 #include "shell/SystemNotice.h"
@@ -52,6 +53,8 @@ const char* USAGE =
     "                        (see docs/match-record.md)\n"
     "  --speed S             match animation speed for this run: normal, fast or fastest\n"
     "                        (default: the saved setting)\n"
+    "  --replay FILE         play back the first match recorded in FILE (a --record file or a kept\n"
+    "                        replay) on the match screen; nothing is saved\n"
     "  --export FILE         write the whole saved game to FILE and exit\n"
     "  --import FILE         replace the saved game with the one in FILE (checked first) and exit\n"
     "  --help                this text\n";
@@ -74,6 +77,7 @@ struct Options {
   std::string record;
   std::optional<AnimationSpeed::Level> speed;
   std::string exportFile, importFile;
+  std::string replay;
 };
 
 int usage(const std::string& problem) {
@@ -151,6 +155,8 @@ int parse(int argc, char** argv, Options& o) {
       if (!value(o.record) || o.record.empty()) return usage("--record needs a file");
     } else if (a == "--speed") {
       if (!value(v) || !(o.speed = AnimationSpeed::Parse(v))) return usage("--speed needs normal, fast or fastest");
+    } else if (a == "--replay") {
+      if (!value(o.replay) || o.replay.empty()) return usage("--replay needs a file");
     } else if (a == "--export") {
       if (!value(o.exportFile) || o.exportFile.empty()) return usage("--export needs a file");
     } else if (a == "--import") {
@@ -163,6 +169,7 @@ int parse(int argc, char** argv, Options& o) {
   }
   if (o.playerFaction && !o.simulate) return usage("--player-faction goes with --simulate");
   if (!o.exportFile.empty() && !o.importFile.empty()) return usage("--export and --import go one at a time");
+  if (!o.replay.empty() && (o.simulate || !o.script.empty())) return usage("--replay goes without --simulate and --script");
   return -1;
 }
 
@@ -251,7 +258,13 @@ int run(Options& opt, RunFolder& folder) {
     if (!eng::Log::OpenFile(dataDir + "/game.log"))
       eng::Log::Warning("the log file could not be opened in " + dataDir);
     eng::PrefsStore::Open(dataDir);
-    SaveBackup::SetFilesFolder(dataDir + "/" + MatchHistory::REPLAY_FOLDER);
+    std::string replays = dataDir + "/" + MatchHistory::REPLAY_FOLDER;
+    SaveBackup::SetFilesFolder(replays);
+    // Every match is kept for a replay (the last ones); simulations keep none.
+    if (!opt.simulate) {
+      MatchHistory::SetReplayFolder(replays);
+      MatchRecorder::SetReplayFolder(replays, MatchHistory::MAX_REPLAYS);
+    }
     // Large pictures drawn once are kept for the next start.
     eng::PictureCache::SetFolder((std::filesystem::path(dataDir) / "PictureCache").string());
   } else {
@@ -296,6 +309,16 @@ int run(Options& opt, RunFolder& folder) {
                  eng::SceneManager::LoadFailure().c_str());
     return 1;
   };
+  if (!opt.replay.empty()) {
+    std::string error;
+    std::shared_ptr<MatchReplay::Match> replay = MatchReplay::Read(opt.replay, 0, error);
+    if (!replay) {
+      std::fprintf(stderr, "ninefold: %s\n", error.c_str());
+      return 1;
+    }
+    MatchReplay::Request(replay);
+    opt.scene = "GamePlay";
+  }
   // In a window the failure screen stays up for the player; a headless run has nobody to read it.
   if (!eng::SceneManager::LoadSceneNow(opt.scene) &&
       (opt.headless || eng::SceneManager::activeSceneName() != eng::SceneManager::FAILURE_SCENE))
@@ -319,7 +342,9 @@ int run(Options& opt, RunFolder& folder) {
     return 1;
   }
   bool limited = opt.frames >= 0 || opt.seconds >= 0;
-  if (opt.headless && !scripted && !limited) opt.seconds = 3;  // a headless run always ends
+  // A headless run always ends: after 3 seconds, or two seconds after a replay has shown its result.
+  bool replaying = !opt.replay.empty();
+  if (opt.headless && !scripted && !limited && !replaying) opt.seconds = 3;
   long frame = 0;
   auto done = [&] {
     if (engine.quitRequested()) return true;
@@ -327,6 +352,9 @@ int run(Options& opt, RunFolder& folder) {
     if (scripted && (driver.failed() || (driver.finished() && !limited))) return true;
     if (opt.frames >= 0 && frame >= opt.frames) return true;
     if (opt.seconds >= 0 && eng::Time::time() + 1e-9 >= opt.seconds) return true;
+    if (replaying && opt.headless && !limited && MatchReplay::FinishedAt() >= 0 &&
+        eng::Time::time() >= MatchReplay::FinishedAt() + 2)
+      return true;
     return false;
   };
   while (!done()) {

@@ -189,16 +189,77 @@ void BoardManager::PlaceCard(int x, int y, Card* card, int owner) {
     onPlacementResolved.Invoke(tile);
     return;
   }
+  land(tile, card);
+}
+
+TweenHandle BoardManager::land(Tile* tile, Card* card) {
+  GameObject* object = card->gameObject();
   object->transform().localScale = {LANDING_SCALE, LANDING_SCALE, LANDING_SCALE};
   Ref<BoardManager> self = ref<BoardManager>();
   Ref<Tile> tileRef = tile->ref<Tile>();
   Ref<Card> cardRef = card->ref<Card>();
-  Tweener::Scale(object, 1.0f, LANDING_DURATION).SetEase(Ease::InCirc).OnComplete([self, tileRef, cardRef, x, y] {
+  int x = tile->posX, y = tile->posY;
+  landingTile_ = tileRef;
+  landing_ = Tweener::Scale(object, 1.0f, LANDING_DURATION).SetEase(Ease::InCirc).OnComplete([self, tileRef, cardRef, x, y] {
     BoardManager* board = self.get();
     Tile* t = tileRef.get();
     Card* c = cardRef.get();
     if (board && t && c) board->landed(t, c, x, y);
   });
+  return landing_;
+}
+
+TweenHandle BoardManager::emoteLater(bool opponentDestroyed, float delay) {
+  Ref<BoardManager> board = ref<BoardManager>();
+  TweenHandle h = Tweener::DelayedCall(
+      delay,
+      [board, opponentDestroyed] {
+        if (BoardManager* b = board.get())
+          if (BoardHost* host = b->host()) host->enemyEmote(opponentDestroyed);
+      },
+      gameObject());
+  std::erase_if(emoteCalls_, [](const EmoteCall& e) { return !e.call.IsActive(); });
+  emoteCalls_.push_back({h, opponentDestroyed, delay});
+  return h;
+}
+
+TweenHandle BoardManager::destroySoundLater() {
+  TweenHandle h = Tweener::DelayedCall(DESTROY_SOUND_DELAY, [] { SoundBoard::PlaySoundEffect(SoundEffect::CARD_DESTROY); },
+                                       gameObject());
+  std::erase_if(destroySounds_, [](const TweenHandle& t) { return !t.IsActive(); });
+  destroySounds_.push_back(h);
+  return h;
+}
+
+BoardManager::Pending BoardManager::pending() const {
+  Pending p;
+  if (landing_.IsActive())
+    for (int i = 0; i < static_cast<int>(tiles.size()); ++i)
+      if (tiles[i].get() == landingTile_.get() && landingTile_) {
+        p.landingTile = i;
+        p.landingPosition = landing_.Position();
+      }
+  for (const EmoteCall& e : emoteCalls_)
+    if (e.call.IsActive()) p.emotes.push_back({e.opponentDestroyed, e.delay, e.call.Position()});
+  for (const TweenHandle& h : destroySounds_)
+    if (h.IsActive()) p.destroySounds.push_back(h.Position());
+  return p;
+}
+
+void BoardManager::ResumeLanding(Tile* tile, Card* card, double position) {
+  if (!tile || !card) return;
+  TweenHandle h = land(tile, card);
+  h.Goto(position);
+}
+
+void BoardManager::ResumeEmote(bool opponentDestroyed, double duration, double position) {
+  TweenHandle h = emoteLater(opponentDestroyed, static_cast<float>(duration));
+  h.Goto(position);
+}
+
+void BoardManager::ResumeDestroySound(double position) {
+  TweenHandle h = destroySoundLater();
+  h.Goto(position);
 }
 
 void BoardManager::landed(Tile* tile, Card* card, int x, int y) {
@@ -246,20 +307,11 @@ void BoardManager::affectSurroundingTiles(int x, int y, Card* placedCard, bool p
   }
   if (healed) SoundBoard::PlaySoundEffect(SoundEffect::HEAL);
   if (destroyed) {
-    GameObject* self = gameObject();
-    Tweener::DelayedCall(DESTROY_SOUND_DELAY, [] { SoundBoard::PlaySoundEffect(SoundEffect::CARD_DESTROY); }, self);
+    destroySoundLater();
     int r = Random::Range(0, EMOTE_ROLL);
     if (r < EMOTE_CHANCES) {
       float delay = Random::Range(0.0f, EMOTE_MAX_DELAY);
-      bool opponentDestroyed = placedCard->owner == PlayerIndex::ENEMY;
-      Ref<BoardManager> board = ref<BoardManager>();
-      Tweener::DelayedCall(
-          delay,
-          [board, opponentDestroyed] {
-            if (BoardManager* b = board.get())
-              if (BoardHost* h = b->host()) h->enemyEmote(opponentDestroyed);
-          },
-          self);
+      emoteLater(placedCard->owner == PlayerIndex::ENEMY, delay);
     }
   }
 }

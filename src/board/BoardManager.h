@@ -12,6 +12,7 @@
 #include "platform/Event.h"
 #include "platform/Image.h"
 #include "platform/Ref.h"
+#include "platform/Tweener.h"
 
 class BoardHost;
 class Card;
@@ -114,6 +115,24 @@ class BoardManager : public eng::Component {
   void Update() override;
   bool IsIdle() override;
 
+  // What the board still has running, for a saved match: the card landing (its tile and how far
+  // it is), the opponent's emotes asked for after a kill and the destruction sounds still due.
+  struct PendingEmote {
+    bool opponentDestroyed = false;
+    double duration = 0, position = 0;
+  };
+  struct Pending {
+    int landingTile = -1;
+    double landingPosition = 0;
+    std::vector<PendingEmote> emotes;
+    std::vector<double> destroySounds;
+  };
+  Pending pending() const;
+  // The same, taken up again in a restored match.
+  void ResumeLanding(Tile* tile, Card* card, double position);
+  void ResumeEmote(bool opponentDestroyed, double duration, double position);
+  void ResumeDestroySound(double position);
+
  private:
   std::array<int, 2> weightsHeld(bool countBlocked) const;
   void fitGrid();
@@ -121,6 +140,18 @@ class BoardManager : public eng::Component {
   void showGround();
   void landed(Tile* tile, Card* card, int x, int y);
   void flyOff(Card* card, Tile* tile, bool spell, float targetHeight);
+  eng::TweenHandle land(Tile* tile, Card* card);
+  eng::TweenHandle emoteLater(bool opponentDestroyed, float delay);
+  eng::TweenHandle destroySoundLater();
+  eng::Ref<Tile> landingTile_;
+  eng::TweenHandle landing_;
+  struct EmoteCall {
+    eng::TweenHandle call;
+    bool opponentDestroyed;
+    float delay;
+  };
+  std::vector<EmoteCall> emoteCalls_;
+  std::vector<eng::TweenHandle> destroySounds_;
   eng::Ref<eng::Component> gameManager_;
   BoardHost* host_ = nullptr;
   eng::Vec2 gridFor_{-1, -1};

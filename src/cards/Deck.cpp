@@ -155,6 +155,13 @@ void Deck::GenerateDeck(bool friendly, int fraction, int numberOfSpells, int bui
   }
 }
 
+void Deck::ShowBonusLook(Card* c, BonusName bonus) {
+  if (!c) return;
+  if ((bonus == BonusName::FRENZY && c->cardType == CardType::HERO) ||
+      (bonus == BonusName::SORCERY && c->cardType == CardType::SPELL))
+    c->SetIndicatorsColor(bonus, true);
+}
+
 void Deck::ApplyBonus(bool friendly) {
   activeBonus = BonusName::NONE;
   if (!cards.empty() && cards.front()) {
@@ -182,7 +189,7 @@ void Deck::ApplyBonus(bool friendly) {
           c->canAttackFriendly = true;
           for (int& v : c->damages)
             if (v > 0) v += 1;
-          c->SetIndicatorsColor(BonusName::FRENZY, true);
+          ShowBonusLook(c, activeBonus);
         }
         break;
       case BonusName::STEALTH:
@@ -191,7 +198,7 @@ void Deck::ApplyBonus(bool friendly) {
       case BonusName::SORCERY:
         if (c->cardType == CardType::SPELL) {
           c->canAttackFriendly = false;
-          c->SetIndicatorsColor(BonusName::SORCERY, true);
+          ShowBonusLook(c, activeBonus);
         }
         break;
       case BonusName::DEFENSE:

@@ -68,6 +68,8 @@ class Deck : public eng::Component {
   std::optional<std::array<int, 4>> GetCardsCount(int tier);
   void ApplyBonus(bool friendly);
 
+  // The arrows' colours the bonus gives the card (a FRENZY hero, a SORCERY spell); nothing else.
+  static void ShowBonusLook(Card* card, BonusName bonus);
   // The bonus a faction's one-faction deck gets.
   static BonusName BonusOf(Factions faction) { return static_cast<BonusName>(static_cast<int>(faction)); }
 

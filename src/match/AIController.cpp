@@ -10,6 +10,7 @@
 #include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/Time.h"
 
 using namespace eng;
 
@@ -110,15 +111,30 @@ int AIController::thinkingSeconds() const { return Random::Range(minThinking, ma
 
 bool AIController::IsThinking() const { return thinking_ != 0 && IsRoutineRunning(thinking_); }
 
-Routine AIController::DelayTurn() {
-  co_await Seconds(thinkingSeconds());
+Routine AIController::DelayTurn() { return thinkThenMove(thinkingSeconds()); }
+
+Routine AIController::DelayTutorialTurn(Ref<Card> card) { return thinkThenPlay(std::move(card), thinkingSeconds()); }
+
+void AIController::ResumeThinking(double seconds, bool scripted, Card* scriptedCard) {
+  thinking_ = StartCoroutine(scripted ? thinkThenPlay(scriptedCard ? scriptedCard->ref<Card>() : Ref<Card>(), seconds)
+                                      : thinkThenMove(seconds));
+}
+
+Routine AIController::thinkThenMove(double seconds) {
+  moveDue_ = Time::time() + seconds;
+  scriptedMove_ = false;
+  co_await Seconds(seconds);
+  moveDue_ = -1;
   // A match that ended while the opponent thought (the player gave up) gets no move.
   if (MatchControl* match = gameManager(); !match || match->matchOver()) co_return;
   CalculateMove();
 }
 
-Routine AIController::DelayTutorialTurn(Ref<Card> card) {
-  co_await Seconds(thinkingSeconds());
+Routine AIController::thinkThenPlay(Ref<Card> card, double seconds) {
+  moveDue_ = Time::time() + seconds;
+  scriptedMove_ = true;
+  co_await Seconds(seconds);
+  moveDue_ = -1;
   MatchControl* match = gameManager();
   if (!match || match->matchOver()) co_return;
   Tile* tile = getRandomFreeTile();

@@ -70,6 +70,12 @@ class AIController : public eng::Component {
   // they are equal).
   int thinkingSeconds() const;
 
+  // The game time the move now being thought about is due (-1 while not thinking), and whether it
+  // is the first match's scripted move; a restored match takes the thinking up for what was left.
+  double moveDue() const { return IsThinking() ? moveDue_ : -1; }
+  bool scriptedMove() const { return scriptedMove_; }
+  void ResumeThinking(double seconds, bool scripted, Card* scriptedCard);
+
  private:
   BoardManager* board() const;
   MoveChooser chooser() const;
@@ -77,6 +83,10 @@ class AIController : public eng::Component {
   Card* drawFromDeck();
   void gameOver();
 
+  eng::Routine thinkThenMove(double seconds);
+  eng::Routine thinkThenPlay(eng::Ref<Card> card, double seconds);
+  double moveDue_ = -1;
+  bool scriptedMove_ = false;
   eng::Ref<eng::Component> gameManagerComponent_;
   MatchControl* gameManager_ = nullptr;
   bool watched_ = false;

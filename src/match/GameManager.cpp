@@ -17,6 +17,8 @@
 #include "match/GameplayTutorial.h"
 #include "match/MatchHistory.h"
 #include "match/MatchRecorder.h"
+#include "match/MatchReplay.h"
+#include "match/MatchSnapshot.h"
 #include "match/MoveCursor.h"
 #include "platform/Application.h"
 #include "platform/ComponentRegistry.h"
@@ -60,7 +62,8 @@ void GameManager::enemyEmote(bool opponentDestroyed) {
 void GameManager::Start() {
   Engine::Get().setTargetFrameRate(TARGET_FRAME_RATE);
   AnimationSpeed::BeginMatch();
-  tutorialActive = PrefsStore::GetInt("tutorialCompleted", 0) == 0 && !blockTutorial && !forceBlockTutorial;
+  tutorialActive = PrefsStore::GetInt("tutorialCompleted", 0) == 0 && !blockTutorial && !forceBlockTutorial &&
+                   !MatchReplay::Requested();
 
   bottomBar = SceneManager::Find("GUI/BottomBar") ? SceneManager::Find("GUI/BottomBar")->ref() : Ref<GameObject>();
   if (GameObject* b = SceneManager::Find("GUI/GameArea/Board")) board = b->GetComponent<BoardManager>()->ref<BoardManager>();
@@ -68,7 +71,13 @@ void GameManager::Start() {
     Log::Error("the match scene has no board at GUI/GameArea/Board");
     return;
   }
+  // A replay lays the board out as it was recorded.
+  if (MatchReplay::Requested()) board->arena = MatchReplay::RequestedArena();
   board->Init(this);
+  // The match is saved once each placement has resolved (its landing, kills and bonus done).
+  board->onPlacementResolved.AddListener([self = ref<GameManager>()](Tile*) {
+    if (GameManager* gm = self.get()) gm->snapshotDue_ = true;
+  });
 
   // Hand slots.
   handSlots.clear();
@@ -167,7 +176,53 @@ void GameManager::Start() {
     ui->SetMusicEnabled(music);
     ui->SetEfectsEnabled(effects);
   }
-  StartGame();
+  if (MatchReplay::Requested())
+    MatchReplay::Begin(*this);
+  else if (MatchSnapshot::Resuming() && MatchSnapshot::Restore(*this))
+    resumeDue_ = !MatchSnapshot::askFirst;
+  else
+    StartGame();
+}
+
+void GameManager::LateUpdate() {
+  if (resumeDue_) {
+    resumeDue_ = false;
+    MatchSnapshot::Continue(*this);
+    return;
+  }
+  if (!snapshotDue_) return;
+  snapshotDue_ = false;
+  MatchSnapshot::Save(*this);
+}
+
+void GameManager::colourTimer(PlayerIndex side) {
+  if (GameUIManager* ui = uiManager.get())
+    if (Image* fill = ui->timerFill.get())
+      fill->color = Palette::Get(side == PlayerIndex::ENEMY ? ENEMY_TIMER_COLOR : PLAYER_TIMER_COLOR);
+}
+
+void GameManager::HoldForReplay() {
+  GameOn = false;
+  turnAvailable = false;
+  gameOverCalled_ = true;
+  settled_ = true;
+}
+
+void GameManager::DiscardDealtCards() {
+  auto discard = [](Ref<Card>& c) {
+    if (Card* card = c.get()) GameObject::Destroy(card->gameObject());
+    c.reset();
+  };
+  for (auto& s : handSlots)
+    if (CardSlot* slot = s.get()) discard(slot->card);
+  if (CardSlot* p = previewCard.get()) discard(p->card);
+  for (Deck* d : {playerDeck.get(), enemyDeck.get()})
+    if (d) {
+      for (auto& c : d->cards) discard(c);
+      d->cards.clear();
+    }
+  if (AIController* ai = enemy.get())
+    for (auto& c : ai->handCards) discard(c);
 }
 
 void GameManager::StartGame() {
@@ -390,8 +445,15 @@ void GameManager::PlaceCard(Tile* tile, Card* card, PlayerIndex player) {
     }
   }
   if (GameUIManager* ui = uiManager.get()) ui->UpdateDeckNum();
+  turnPause_ = scheduleTurnStart(player);
+  if (AIController* ai = enemy.get(); ai && ai->GetCardsCount() <= 1) ResetDeck(PlayerIndex::ENEMY);
+  if (Deck* pd = playerDeck.get(); pd && pd->availableCards() == 0) ResetDeck(PlayerIndex::PLAYER);
+}
+
+TweenHandle GameManager::scheduleTurnStart(PlayerIndex player) {
+  turnPauseBy_ = player;
   Ref<GameManager> self = ref<GameManager>();
-  Tweener::DelayedCall(TURN_PAUSE, [self, player] {
+  return Tweener::DelayedCall(TURN_PAUSE, [self, player] {
     GameManager* gm = self.get();
     // A turn still due when the match has ended (given up during the pause) is not started.
     if (!gm || gm->gameOverCalled_) return;
@@ -401,16 +463,24 @@ void GameManager::PlaceCard(Tile* tile, Card* card, PlayerIndex player) {
       ui->UpdateDeckNum();
     }
     gm->timeRemaining = full;
+    // This turn start is already in the match saved when the placement resolved (the pause that
+    // leads to it included): it needs no save of its own.
+    gm->turnStartSaved_ = true;
     if (player == PlayerIndex::PLAYER)
       gm->StartEnemyTurn();
     else
       gm->StartPlayerTurn();
+    gm->turnStartSaved_ = false;
   }, gameObject());
-  if (AIController* ai = enemy.get(); ai && ai->GetCardsCount() <= 1) ResetDeck(PlayerIndex::ENEMY);
-  if (Deck* pd = playerDeck.get(); pd && pd->availableCards() == 0) ResetDeck(PlayerIndex::PLAYER);
+}
+
+void GameManager::resumeTurnPause(PlayerIndex placedBy, double position) {
+  turnPause_ = scheduleTurnStart(placedBy);
+  turnPause_.Goto(position);
 }
 
 void GameManager::StartEnemyTurn() {
+  if (!turnStartSaved_) snapshotDue_ = true;
   MatchRecorder::TurnStart recorded(*this, PlayerIndex::ENEMY);
   if (GameplayTutorial* t = tutorialManager.get()) {
     if (turn <= 7) t->DeactivateClown();
@@ -418,8 +488,7 @@ void GameManager::StartEnemyTurn() {
     if (MoveCursor* m = t->moveCursor.get()) m->DeactivateCursor();
     t->BlockTiles(turn / 2, PlayerIndex::ENEMY);
   }
-  if (GameUIManager* ui = uiManager.get())
-    if (Image* fill = ui->timerFill.get()) fill->color = Palette::Get(ENEMY_TIMER_COLOR);
+  colourTimer(PlayerIndex::ENEMY);
   if (!board->HasEmptyTile()) {
     GameOver(false);
     return;
@@ -444,9 +513,9 @@ void GameManager::StartEnemyTurn() {
 }
 
 void GameManager::StartPlayerTurn() {
+  if (!turnStartSaved_) snapshotDue_ = true;
   MatchRecorder::TurnStart recorded(*this, PlayerIndex::PLAYER);
-  if (GameUIManager* ui = uiManager.get())
-    if (Image* fill = ui->timerFill.get()) fill->color = Palette::Get(PLAYER_TIMER_COLOR);
+  colourTimer(PlayerIndex::PLAYER);
   if (GameplayTutorial* t = tutorialManager.get()) {
     if (turn <= 5) t->ActivateClown(turn / 2);
     t->BlockTiles(turn / 2, PlayerIndex::PLAYER);
@@ -597,6 +666,8 @@ void GameManager::InitGameOver(bool leftMatch) {
     playerData->AddStars(S);
   }
   MatchHistory::Settled(*this, won, leftMatch, won ? F + D * K : D * K, S);
+  // The match is paid: nothing is left to resume.
+  MatchSnapshot::Clear();
   tx.Commit();
   MatchRecorder::MatchSettled(*this, before, won, leftMatch, S, D);
   if (onSettled) onSettled(*this, won, leftMatch);

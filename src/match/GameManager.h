@@ -11,6 +11,7 @@
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
+#include "platform/Tweener.h"
 
 class Ads;
 class AIController;
@@ -111,13 +112,33 @@ class GameManager : public eng::Component, public BoardHost, public MatchControl
   bool tutorialBlocked() const override { return blockTutorial || forceBlockTutorial; }
   void enemyEmote(bool opponentDestroyed) override;
 
+  // The end of a frame: the match is saved when a placement resolved or a turn began in it, and a
+  // restored match goes on from here.
+  void LateUpdate() override;
+  // Colours the timer fill for the side on turn.
+  void colourTimer(PlayerIndex side);
+  // A replay drives the screen: no turn, countdown or settlement of this match's own.
+  void HoldForReplay();
+  // The cards the start-up dealt (hands, preview, decks, the opponent's hand) go, for a restored
+  // or replayed match to put its own in their places.
+  void DiscardDealtCards();
+
   bool settled() const { return settled_; }
   // GameOver has run: from then on nothing of the match acts.
   bool matchOver() const override { return gameOverCalled_; }
   int enemyStars() const { return enemyStars_; }
 
  private:
+  friend class MatchSnapshot;
   void StartGame();
+  // The other side's turn starts TURN_PAUSE after a placement by `placedBy`.
+  eng::TweenHandle scheduleTurnStart(PlayerIndex placedBy);
+  void resumeTurnPause(PlayerIndex placedBy, double position);
+  eng::TweenHandle turnPause_;
+  PlayerIndex turnPauseBy_ = PlayerIndex::PLAYER;
+  bool snapshotDue_ = false;
+  bool turnStartSaved_ = false;
+  bool resumeDue_ = false;
   void selectSlot(CardSlot* slot);
   bool gameOverCalled_ = false;
   bool settled_ = false;

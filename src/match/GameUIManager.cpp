@@ -19,6 +19,7 @@
 #include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/SceneManager.h"
+#include "platform/Time.h"
 #include "platform/Tweener.h"
 #include "platform/Utf8.h"
 #include "shell/LoadingText.h"
@@ -245,6 +246,10 @@ void GameUIManager::playEmote(PlayerIndex player, SpriteRef sprite) {
     bubble = floatingEmotePlayer.get();
   }
   if (!bubble) return;
+  showBubble(bubble, sprite, player);
+}
+
+TweenHandle GameUIManager::showBubble(GameObject* bubble, SpriteRef sprite, PlayerIndex player) {
   if (GameObject* pic = bubble->child(0))
     if (Image* img = pic->GetComponent<Image>()) img->sprite = sprite;
   Ref<GameUIManager> self = ref<GameUIManager>();
@@ -255,15 +260,52 @@ void GameUIManager::playEmote(PlayerIndex player, SpriteRef sprite) {
   seq.OnComplete([self, player] {
     if (GameUIManager* ui = self.get(); ui && player == PlayerIndex::PLAYER) ui->playerEmotePlaying = false;
   });
+  (player == PlayerIndex::ENEMY ? enemyBubble_ : playerBubble_) = seq;
+  (player == PlayerIndex::ENEMY ? enemyBubbleSprite_ : playerBubbleSprite_) = sprite ? sprite->path() : "";
+  return seq;
+}
+
+TweenHandle GameUIManager::answerLater(float delay) {
+  Ref<GameUIManager> self = ref<GameUIManager>();
+  TweenHandle h = Tweener::DelayedCall(delay, [self] {
+    if (GameUIManager* ui = self.get()) ui->playEnemyEmote(EmoteMood::RANDOM);
+  }, gameObject());
+  std::erase_if(answers_, [](const auto& a) { return !a.first.IsActive(); });
+  answers_.emplace_back(h, delay);
+  return h;
+}
+
+GameUIManager::EmoteTimers GameUIManager::emoteTimers() const {
+  EmoteTimers t;
+  t.idleEmoteDue = idleEmoteDue_;
+  if (enemyBubble_.IsActive()) {
+    t.enemySprite = enemyBubbleSprite_;
+    t.enemyPosition = enemyBubble_.Position();
+  }
+  if (playerBubble_.IsActive()) {
+    t.playerSprite = playerBubbleSprite_;
+    t.playerPosition = playerBubble_.Position();
+  }
+  for (const auto& [h, delay] : answers_)
+    if (h.IsActive()) t.answers.emplace_back(delay, h.Position());
+  return t;
+}
+
+void GameUIManager::ResumeEmotes(const EmoteTimers& t) {
+  if (t.idleEmoteDue >= 0) StartCoroutine(enemyEmoteRoutine(t.idleEmoteDue - Time::time()));
+  if (GameObject* b = floatingEmoteEnemy.get(); b && t.enemyPosition >= 0)
+    showBubble(b, Sprite::Load(t.enemySprite), PlayerIndex::ENEMY).Goto(t.enemyPosition);
+  if (GameObject* b = floatingEmotePlayer.get(); b && t.playerPosition >= 0) {
+    playerEmotePlaying = true;
+    showBubble(b, Sprite::Load(t.playerSprite), PlayerIndex::PLAYER).Goto(t.playerPosition);
+  }
+  for (const auto& [delay, position] : t.answers) answerLater(static_cast<float>(delay)).Goto(position);
 }
 
 void GameUIManager::playPlayerEmote(Image* image) {
   if (image) playEmote(PlayerIndex::PLAYER, image->sprite);
   if (Random::Range(0, 4) == 0) Log::Info("reaction");
-  Ref<GameUIManager> self = ref<GameUIManager>();
-  Tweener::DelayedCall(Random::Range(2.0f, 4.0f), [self] {
-    if (GameUIManager* ui = self.get()) ui->playEnemyEmote(EmoteMood::RANDOM);
-  }, gameObject());
+  answerLater(Random::Range(2.0f, 4.0f));
 }
 
 void GameUIManager::playEnemyEmote(EmoteMood emotion) {
@@ -283,11 +325,15 @@ void GameUIManager::playEnemyEmote(EmoteMood emotion) {
   if (index < static_cast<int>(emotes.size())) playEmote(PlayerIndex::ENEMY, emotes[index]);
 }
 
-void GameUIManager::ActivateEnemyEmote() { StartCoroutine(enemyEmoteRoutine()); }
+void GameUIManager::ActivateEnemyEmote() { StartCoroutine(enemyEmoteRoutine(std::nullopt)); }
 
-Routine GameUIManager::enemyEmoteRoutine() {
+Routine GameUIManager::enemyEmoteRoutine(std::optional<double> firstWait) {
   while (gameManager && gameManager->GameOn) {
-    co_await Seconds(Random::Range(minEnemyEmoteTime, maxEnemyEmoteTime));
+    double wait = firstWait ? *firstWait : Random::Range(minEnemyEmoteTime, maxEnemyEmoteTime);
+    firstWait.reset();
+    idleEmoteDue_ = Time::time() + wait;
+    co_await Seconds(wait);
+    idleEmoteDue_ = -1;
     playEnemyEmote(EmoteMood::RANDOM);
   }
 }

@@ -3,6 +3,7 @@
 // popup back to the menu. It owns no rules; the match controller tells it what to show.
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "platform/Routine.h"
 #include "platform/Sprite.h"
 #include "platform/Text.h"
+#include "platform/Tweener.h"
 
 class GameManager;
 
@@ -108,10 +110,28 @@ class GameUIManager : public eng::Component {
   void Update() override;
   bool IsIdle() override;
 
+  // The emotes still running, for a saved match: when the next idle emote is due (game time, -1
+  // for none), the bubbles showing (picture and how far), and the opponent's answers still due
+  // (their delay and how far). The same taken up again in a restored match.
+  struct EmoteTimers {
+    double idleEmoteDue = -1;
+    std::string enemySprite, playerSprite;
+    double enemyPosition = -1, playerPosition = -1;
+    std::vector<std::pair<double, double>> answers;
+  };
+  EmoteTimers emoteTimers() const;
+  void ResumeEmotes(const EmoteTimers& timers);
+
  private:
+  eng::TweenHandle showBubble(eng::GameObject* bubble, eng::SpriteRef sprite, PlayerIndex player);
+  eng::TweenHandle answerLater(float delay);
+  eng::TweenHandle enemyBubble_, playerBubble_;
+  std::string enemyBubbleSprite_, playerBubbleSprite_;
+  std::vector<std::pair<eng::TweenHandle, float>> answers_;
+  double idleEmoteDue_ = -1;
   void showGameOverScreen(int playersGoldAmmount, int fixedGoldGained, int variableGoldGained, eng::GameObject* popup,
                           PlayerIndex winner);
-  eng::Routine enemyEmoteRoutine();
+  eng::Routine enemyEmoteRoutine(std::optional<double> firstWait);
   eng::Routine loadMenuRoutine();
   void startLoadingMenu();
   bool menuLoading_ = false;

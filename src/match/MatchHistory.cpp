@@ -8,6 +8,7 @@
 #include "board/BoardManager.h"
 #include "cards/Deck.h"
 #include "match/GameManager.h"
+#include "match/MatchRecorder.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/PrefsStore.h"
@@ -159,6 +160,7 @@ void MatchHistory::Settled(const GameManager& match, bool won, bool leftMatch, i
   e.gold = gold;
   e.stars = stars;
   e.firstMatch = match.tutorialActive;
+  e.replay = MatchRecorder::CurrentReplayName();
   Add(e);
 }
 

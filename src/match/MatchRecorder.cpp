@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <vector>
 
@@ -18,6 +21,7 @@
 #include "cards/CardSlot.h"
 #include "cards/Deck.h"
 #include "match/AIController.h"
+#include "match/CardRecord.h"
 #include "match/GameManager.h"
 #include "profile/PlayerData.h"
 #include "platform/Log.h"
@@ -26,15 +30,26 @@
 
 using namespace eng;
 using json = nlohmann::ordered_json;
+namespace fs = std::filesystem;
 
 namespace {
 
 struct Recorder {
-  // -1 while closed.
+  // The --record file; -1 while closed.
   int fd = -1;
   std::string path;
   uint64_t seed = 0;
   bool writeFailed = false;
+
+  // The replay folder and the match now being written there.
+  std::string replayFolder;
+  int replayKeep = 0;
+  long replayMax = MatchRecorder::MAX_REPLAY_BYTES;
+  int autoFd = -1;
+  std::string autoName;
+  long autoBytes = 0;
+
+  bool active() const { return fd >= 0 || !replayFolder.empty(); }
 
   int matchNumber = 0;
   Ref<GameManager> match;
@@ -89,92 +104,113 @@ std::vector<Span>& spans() {
 // One write call a line on a file opened for appending: nothing waits in a buffer, so a killed
 // process leaves every finished line whole, and two runs recording into one file never interleave
 // inside a line.
-void write(const json& line) {
-  Recorder& r = rec();
-  if (r.fd < 0) return;
-  std::string text = line.dump(-1, ' ', false, json::error_handler_t::replace);
-  text += '\n';
+bool writeAll(int fd, const std::string& text) {
   const char* p = text.data();
   size_t left = text.size();
-  bool ok = true;
   while (left > 0) {
-    ssize_t n = ::write(r.fd, p, left);
+    ssize_t n = ::write(fd, p, left);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = false;
-      break;
-    }
+    if (n <= 0) return false;
     p += n;
     left -= static_cast<size_t>(n);
   }
-  if (!ok && !r.writeFailed) {
+  return true;
+}
+
+std::string dumpLine(const json& line) { return line.dump(-1, ' ', false, json::error_handler_t::replace) + '\n'; }
+
+fs::path currentReplay() { return fs::path(rec().replayFolder) / MatchRecorder::CURRENT_REPLAY; }
+
+void closeReplay() {
+  Recorder& r = rec();
+  if (r.autoFd >= 0) ::close(r.autoFd);
+  r.autoFd = -1;
+}
+
+// The match's own record is given up (too large, or it could not be written).
+void dropReplay(const std::string& why) {
+  Recorder& r = rec();
+  closeReplay();
+  std::error_code ec;
+  fs::remove(currentReplay(), ec);
+  if (!r.autoName.empty()) Log::Warning("this match is not kept for a replay: " + why);
+  r.autoName.clear();
+}
+
+// The match has ended: its record goes under its own name, and only the newest ones are kept.
+void keepReplay() {
+  Recorder& r = rec();
+  closeReplay();
+  if (r.autoName.empty()) return;
+  std::error_code ec;
+  fs::path folder(r.replayFolder);
+  fs::rename(currentReplay(), folder / r.autoName, ec);
+  if (ec) {
+    Log::Warning("the match record could not be kept for a replay: " + ec.message());
+    return;
+  }
+  std::vector<std::string> kept;
+  for (const fs::directory_entry& e : fs::directory_iterator(folder, ec)) {
+    std::string name = e.path().filename().string();
+    if (name.rfind("match-", 0) == 0 && e.path().extension() == ".jsonl") kept.push_back(name);
+  }
+  // Names carry the date and time: the oldest sort first.
+  std::sort(kept.begin(), kept.end());
+  for (size_t i = 0; i + static_cast<size_t>(r.replayKeep) < kept.size(); ++i) fs::remove(folder / kept[i], ec);
+}
+
+// A new match begins its own record in the replay folder, named by the date and time it began.
+void openReplay() {
+  Recorder& r = rec();
+  closeReplay();
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  std::error_code ec;
+  // A counter for matches begun in the same second; the names sort in the order the matches began.
+  std::string name;
+  for (int n = 1; n < 100; ++n) {
+    char counter[8];
+    std::snprintf(counter, sizeof counter, "-%02d", n);
+    name = std::string("match-") + stamp + counter + ".jsonl";
+    if (!fs::exists(fs::path(r.replayFolder) / name, ec)) break;
+  }
+  r.autoFd = ::open(currentReplay().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
+  r.autoName = r.autoFd >= 0 ? name : std::string();
+  r.autoBytes = 0;
+  if (r.autoFd < 0) Log::Warning("this match is not kept for a replay: " + currentReplay().string() + " cannot be written");
+}
+
+void write(const json& line) {
+  Recorder& r = rec();
+  if (r.fd >= 0 && !writeAll(r.fd, dumpLine(line)) && !r.writeFailed) {
     r.writeFailed = true;
     Log::Warning("the match record could not be written to " + r.path);
   }
+  if (r.autoFd < 0) return;
+  // A replay file holds one match: it is match 1 there, whatever the run counted.
+  json own = line;
+  if (own.contains("match")) own["match"] = 1;
+  std::string text = dumpLine(own);
+  if (r.autoBytes + static_cast<long>(text.size()) > r.replayMax) {
+    dropReplay("its record outgrew " + std::to_string(r.replayMax / 1024) + " KB");
+    return;
+  }
+  if (!writeAll(r.autoFd, text)) {
+    dropReplay("its record could not be written");
+    return;
+  }
+  r.autoBytes += static_cast<long>(text.size());
+  if (own.value("event", "") == "match_end") keepReplay();
 }
 
 const char* sideName(PlayerIndex side) { return side == PlayerIndex::ENEMY ? "ENEMY" : "PLAYER"; }
 
-const char* modName(TileModifier::Type type) {
-  switch (type) {
-    case TileModifier::Type::HEALTH: return "HEALTH";
-    case TileModifier::Type::SCORE: return "SCORE";
-    case TileModifier::Type::BLOCKED: return "BLOCKED";
-    case TileModifier::Type::NONE: return "NONE";
-  }
-  return "NONE";
-}
-
-json cardJson(const Card* c) {
-  if (!c) return nullptr;
-  json j;
-  j["id"] = c->id;
-  j["rarity"] = static_cast<int>(c->rarity);
-  j["owner"] = sideName(c->owner);
-  j["type"] = ToString(c->cardType);
-  j["faction"] = static_cast<int>(c->fraction);
-  j["hp"] = c->hp;
-  j["damageTaken"] = c->damageTaken;
-  j["damages"] = c->damages;
-  j["canAttackFriendly"] = c->canAttackFriendly;
-  j["canBeHealedByEnemy"] = c->canBeHealedByEnemy;
-  j["healAllowed"] = c->healAllowed;
-  return j;
-}
-
-json modJson(const Tile* t) {
-  json j;
-  const TileModifier* m = t ? t->tileBonus.get() : nullptr;
-  j["type"] = m ? modName(m->type) : "NONE";
-  j["amount"] = m ? m->ammount : 0;
-  return j;
-}
-
-json tileJson(const Tile* t) {
-  json j;
-  j["owner"] = t ? t->owner : Tile::NO_OWNER;
-  j["mod"] = modJson(t);
-  j["card"] = cardJson(t ? t->card.get() : nullptr);
-  return j;
-}
-
-json boardJson(const BoardManager* b) {
-  json tiles = json::array();
-  for (int i = 0; i < BoardManager::TILES_NUM; ++i) {
-    const Tile* t = b && i < static_cast<int>(b->tiles.size()) ? b->tiles[i].get() : nullptr;
-    tiles.push_back(tileJson(t));
-  }
-  return tiles;
-}
-
-json layoutJson(const BoardManager* b) {
-  json mods = json::array();
-  for (int i = 0; i < BoardManager::TILES_NUM; ++i) {
-    const Tile* t = b && i < static_cast<int>(b->tiles.size()) ? b->tiles[i].get() : nullptr;
-    mods.push_back(modJson(t));
-  }
-  return mods;
-}
+json cardJson(const Card* c) { return CardRecord::FromCard(c); }
+json boardJson(const BoardManager* b) { return CardRecord::Board(b); }
+json layoutJson(const BoardManager* b) { return CardRecord::Layout(b); }
 
 json handJson(const MatchRecorder::Hand& hand) {
   json j = json::array();
@@ -198,7 +234,7 @@ int indexOf(const BoardManager* b, const Tile* t) {
   return -1;
 }
 
-bool isCurrent(const GameManager& gm) { return rec().fd >= 0 && rec().match.get() == &gm; }
+bool isCurrent(const GameManager& gm) { return rec().active() && rec().match.get() == &gm; }
 
 void writeQueuedEnd() {
   Recorder& r = rec();
@@ -258,6 +294,18 @@ void attachBoard(BoardManager* b) {
   });
 }
 
+// The record follows `gm` from now on, as the run's next match.
+void beginMatch(GameManager& gm) {
+  Recorder& r = rec();
+  r.matchNumber += 1;
+  r.match = gm.ref<GameManager>();
+  r.over = false;
+  r.adShown = false;
+  r.ended = false;
+  r.moveNoted = false;
+  attachBoard(gm.board.get());
+}
+
 // Everything still held back goes out: a new match begins or the record closes.
 void finishMatch() {
   finishPlacement(false);
@@ -271,11 +319,23 @@ void finishMatch() {
 }  // namespace
 
 bool MatchRecorder::Open(const std::string& path, uint64_t seed) {
-  Close();
+  Recorder& r = rec();
+  if (r.fd >= 0) {
+    spans().clear();
+    finishMatch();
+    detachBoard();
+    ::close(r.fd);
+    r.fd = -1;
+  }
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   if (fd < 0) return false;
-  Recorder& r = rec();
+  std::string folder = r.replayFolder;
+  int keep = r.replayKeep;
+  long max = r.replayMax;
   r = Recorder();
+  r.replayFolder = folder;
+  r.replayKeep = keep;
+  r.replayMax = max;
   r.fd = fd;
   r.path = path;
   r.seed = seed;
@@ -284,31 +344,46 @@ bool MatchRecorder::Open(const std::string& path, uint64_t seed) {
 
 void MatchRecorder::Close() {
   Recorder& r = rec();
-  if (r.fd < 0) return;
+  if (!r.active()) return;
   spans().clear();
   finishMatch();
   detachBoard();
-  ::close(r.fd);
+  if (r.fd >= 0) ::close(r.fd);
+  // A match cut short stays as the replay folder's current record (a resumed match goes on in it).
+  closeReplay();
   r = Recorder();
 }
 
 bool MatchRecorder::IsOpen() { return rec().fd >= 0; }
 
+void MatchRecorder::SetReplayFolder(const std::string& folder, int keep, long maxBytes) {
+  Recorder& r = rec();
+  closeReplay();
+  r.replayFolder = folder;
+  r.replayKeep = std::max(0, keep);
+  r.replayMax = maxBytes;
+  r.autoName.clear();
+  if (folder.empty()) return;
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec) {
+    Log::Warning("no replays: the folder " + folder + " could not be made (" + ec.message() + ")");
+    r.replayFolder.clear();
+  }
+}
+
+std::string MatchRecorder::CurrentReplayName() { return rec().autoFd >= 0 ? rec().autoName : std::string(); }
+
 const std::string& MatchRecorder::path() { return rec().path; }
 
 void MatchRecorder::MatchStarted(GameManager& gm, PlayerIndex first) {
   Recorder& r = rec();
-  if (r.fd < 0) return;
+  if (!r.active()) return;
   finishMatch();
   spans().clear();
-  r.matchNumber += 1;
-  r.match = gm.ref<GameManager>();
-  r.over = false;
-  r.adShown = false;
-  r.ended = false;
-  r.moveNoted = false;
+  if (!r.replayFolder.empty()) openReplay();
+  beginMatch(gm);
   BoardManager* b = gm.board.get();
-  attachBoard(b);
 
   json j;
   j["event"] = "match_start";
@@ -328,7 +403,7 @@ void MatchRecorder::MatchStarted(GameManager& gm, PlayerIndex first) {
 
 void MatchRecorder::MoveChosen(PlayerIndex side, const Hand& hand, int handIndex) {
   Recorder& r = rec();
-  if (r.fd < 0 || r.over) return;
+  if (!r.active() || r.over) return;
   r.moveNoted = true;
   r.moveSide = side;
   r.moveHand = handJson(hand);
@@ -403,7 +478,7 @@ void MatchRecorder::MatchOver(GameManager& gm, bool adShown) {
 
 MatchRecorder::Settlement MatchRecorder::BeforeSettling(const GameManager& gm) {
   Settlement s;
-  if (rec().fd < 0 || !gm.playerData) return s;
+  if (!rec().active() || !gm.playerData) return s;
   s.goldBefore = gm.playerData->gold;
   s.starsBefore = gm.playerData->stars;
   s.skillDiffBefore = gm.playerData->skillDifference;
@@ -465,7 +540,7 @@ MatchRecorder::TurnStart::~TurnStart() {
   Span s = std::move(*it);
   list.erase(it);
   Recorder& r = rec();
-  if (r.fd >= 0 && s.match == r.matchNumber) {
+  if (r.active() && s.match == r.matchNumber) {
     json j;
     j["event"] = "turn_start";
     j["match"] = s.match;
@@ -474,4 +549,65 @@ MatchRecorder::TurnStart::~TurnStart() {
     write(j);
   }
   writeQueuedEnd();
+}
+
+json MatchRecorder::Snapshot(const GameManager& gm) {
+  Recorder& r = rec();
+  json j = json::object();
+  if (!isCurrent(gm)) return j;
+  if (r.autoFd >= 0) j["replay"] = {{"name", r.autoName}, {"bytes", r.autoBytes}};
+  if (r.pending) {
+    j["placement"] = r.placement;
+    j["pendingTile"] = r.pendingTile;
+    j["destroyed"] = r.destroyed;
+    j["fallbackAfter"] = r.fallbackAfter;
+    j["fallbackDestroyedCards"] = r.fallbackDestroyedCards;
+    j["fallbackDeckSizes"] = r.fallbackDeckSizes;
+  }
+  return j;
+}
+
+void MatchRecorder::MatchResumed(GameManager& gm, const json& saved) {
+  Recorder& r = rec();
+  if (!r.active()) return;
+  finishMatch();
+  spans().clear();
+  beginMatch(gm);
+  if (saved.contains("placement") && saved["placement"].is_object()) {
+    r.placement = saved["placement"];
+    r.placement["match"] = r.matchNumber;
+    r.pendingTile = saved.value("pendingTile", -1);
+    r.destroyed = saved.value("destroyed", std::vector<int>{});
+    r.fallbackAfter = saved.value("fallbackAfter", json::array());
+    r.fallbackDestroyedCards = saved.value("fallbackDestroyedCards", 0);
+    r.fallbackDeckSizes = saved.value("fallbackDeckSizes", json::object());
+    r.pending = true;
+  }
+  if (r.fd >= 0) {
+    json j;
+    j["event"] = "match_resume";
+    j["match"] = r.matchNumber;
+    j["seed"] = r.seed;
+    j["turn"] = gm.turn;
+    if (!writeAll(r.fd, dumpLine(j)) && !r.writeFailed) {
+      r.writeFailed = true;
+      Log::Warning("the match record could not be written to " + r.path);
+    }
+  }
+  // The match's own record goes on from where the saved match stood: what was written after that
+  // is written again as the match plays on.
+  closeReplay();
+  r.autoName.clear();
+  if (r.replayFolder.empty() || !saved.contains("replay")) return;
+  std::string name = saved["replay"].value("name", "");
+  long bytes = saved["replay"].value("bytes", 0L);
+  std::error_code ec;
+  auto size = fs::file_size(currentReplay(), ec);
+  if (ec || name.empty() || static_cast<long>(size) < bytes) return;
+  fs::resize_file(currentReplay(), static_cast<uintmax_t>(bytes), ec);
+  if (ec) return;
+  r.autoFd = ::open(currentReplay().c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  if (r.autoFd < 0) return;
+  r.autoName = name;
+  r.autoBytes = bytes;
 }

@@ -1,8 +1,10 @@
 // The match record: one JSON object a line for every match start, placement, turn start and match
 // end, appended to a file given at launch (--record) and flushed line by line (docs/match-record.md).
+// Every match is also recorded on its own into the replay folder, when one is set, for replays.
 #pragma once
 #include <array>
 #include <cstdint>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,15 @@ class MatchRecorder {
   // The path given to Open, empty when closed.
   static const std::string& path();
 
+  // Every match is also written to its own file in `folder` (empty: none): while it plays into
+  // "current.jsonl", then under its own name once it has ended, the last `keep` of them kept. A
+  // match whose record outgrows `maxBytes` keeps none.
+  static constexpr const char* CURRENT_REPLAY = "current.jsonl";
+  static constexpr long MAX_REPLAY_BYTES = 512 * 1024;
+  static void SetReplayFolder(const std::string& folder, int keep, long maxBytes = MAX_REPLAY_BYTES);
+  // The file name the match now playing will be kept under; empty when it will not be kept.
+  static std::string CurrentReplayName();
+
   // The match is set up and the side to begin is known (before its first turn starts).
   static void MatchStarted(GameManager& match, PlayerIndex first);
   // The opponent has chosen its move from this hand; handIndex -1 when the card came from elsewhere
@@ -55,6 +66,12 @@ class MatchRecorder {
   // read from the match and the saved gold.
   static void MatchSettled(GameManager& match, const Settlement& before, bool playerWon, bool leftMatch, int stars,
                            int kills);
+
+  // What the record holds back for the match now (a placement still landing, the replay file so
+  // far), saved with a match in progress; and the same taken up when the match is resumed (the
+  // --record file gets a match_resume line, the replay file goes on where the saved match stood).
+  static nlohmann::ordered_json Snapshot(const GameManager& match);
+  static void MatchResumed(GameManager& match, const nlohmann::ordered_json& saved);
 
   // Spans one turn start (StartEnemyTurn / StartPlayerTurn): the turn_start line, with the plague
   // heals made inside the span, is written when the span closes, whichever way the turn start

@@ -12,6 +12,7 @@
 #include "cards/Deck.h"
 #include "match/ComputerPlayer.h"
 #include "match/GameManager.h"
+#include "match/MatchSnapshot.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -73,6 +74,9 @@ MatchSimulator::Result MatchSimulator::Run(Engine& engine, const Options& opt) {
   long placements = 0;
   bool won = false, settled = false;
   GameManager::forceBlockTutorial = true;
+  // Simulated matches are neither saved as they go nor taken up.
+  bool snapshots = MatchSnapshot::enabled;
+  MatchSnapshot::enabled = false;
   GameManager::onSettled = [&](GameManager& gm, bool playerWon, bool) {
     won = playerWon;
     settled = true;
@@ -134,6 +138,7 @@ MatchSimulator::Result MatchSimulator::Run(Engine& engine, const Options& opt) {
   engine.stopSkippingIdleFrames();
   GameManager::onSettled = nullptr;
   GameManager::forceBlockTutorial = false;
+  MatchSnapshot::enabled = snapshots;
   r.errors = Log::ErrorCount() - errorsBefore;
   r.avgPlacements = r.matches ? static_cast<double>(placements) / r.matches : 0;
   r.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();

@@ -43,6 +43,16 @@ void Random::InitState(uint64_t seed) {
 
 uint64_t Random::seed() { return st().seed; }
 
+Random::Generator Random::GetState() {
+  const uint32_t* s = st().s;
+  return {s[0], s[1], s[2], s[3]};
+}
+
+void Random::SetState(const Generator& state) {
+  uint32_t* s = st().s;
+  for (int i = 0; i < 4; ++i) s[i] = state[i];
+}
+
 uint32_t Random::next() {
   uint32_t* s = st().s;
   uint32_t result = rotl(s[1] * 5, 7) * 9;

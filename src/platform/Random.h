@@ -1,6 +1,7 @@
 // The engine's uniform random generator, seedable so that a match can be replayed.
 // An integer range (a, b) yields a to b - 1 (a when b <= a); a real range includes both ends.
 #pragma once
+#include <array>
 #include <cstdint>
 
 namespace eng {
@@ -14,6 +15,10 @@ class Random {
   static float Range(float minInclusive, float maxInclusive);
   static float value();  // 0 to 1 inclusive
   static uint32_t next();
+  // The generator's whole state: a saved game takes up the very sequence it left.
+  using Generator = std::array<uint32_t, 4>;
+  static Generator GetState();
+  static void SetState(const Generator& state);
 };
 
 }  // namespace eng

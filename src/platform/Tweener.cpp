@@ -658,6 +658,19 @@ float TweenHandle::Elapsed(bool includeLoops) const {
   return static_cast<float>(d > 0 ? c->elapsed - static_cast<double>(c->completedLoops) * d : 0.0);
 }
 
+double TweenHandle::Position() const {
+  auto c = core_.lock();
+  return c ? c->delayElapsed + c->elapsed : 0.0;
+}
+
+TweenHandle& TweenHandle::Goto(double position) {
+  auto c = core_.lock();
+  if (!c || c->nested || c->ticked) return *this;
+  c->ticked = true;
+  if (position > 0) guarded(*c, [&] { c->advance(position); });
+  return *this;
+}
+
 float TweenHandle::Duration(bool includeLoops) const {
   auto c = core_.lock();
   if (!c) return 0;

@@ -45,6 +45,12 @@ class TweenHandle {
   // One loop's length, or all loops' (infinity for endless loops); the delay is not counted.
   float Duration(bool includeLoops = true) const;
   int CompletedLoops() const;
+  // Seconds since it was made, its start delay included.
+  double Position() const;
+  // Plays a tween that has not run yet on to `position` seconds from its making, at once and with
+  // its callbacks, and from the next tick on as if it had been playing all along (a saved game's
+  // animations and delayed calls taken up again).
+  TweenHandle& Goto(double position);
 
   TweenHandle& SetEase(Ease ease);
   TweenHandle& SetDelay(float seconds);

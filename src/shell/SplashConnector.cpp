@@ -22,8 +22,14 @@ void SplashConnector::Start() {
 
 void SplashConnector::LoadMenuAsync() { StartCoroutine(loadRoutine()); }
 
+std::function<std::string()>& SplashConnector::SceneChooser() {
+  static std::function<std::string()> chooser;
+  return chooser;
+}
+
 Routine SplashConnector::loadRoutine() {
-  auto op = SceneManager::LoadSceneAsync(MENU_SCENE);
+  std::string scene = SceneChooser() ? SceneChooser()() : std::string();
+  auto op = SceneManager::LoadSceneAsync(scene.empty() ? MENU_SCENE : scene);
   Log::Warning("not formated localized loading");
   while (true) {
     if (op->isDone()) {

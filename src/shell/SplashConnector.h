@@ -1,6 +1,7 @@
 // The splash scene's component: spins the clock and loads the menu in the background while the
 // text shows how far the loading has come.
 #pragma once
+#include <functional>
 #include <string>
 
 #include "platform/Component.h"
@@ -20,6 +21,8 @@ class SplashConnector : public eng::Component {
 
   void Start() override;
   void LoadMenuAsync();
+  // Chooses another scene than the menu to load (empty: the menu); set by the match subsystem.
+  static std::function<std::string()>& SceneChooser();
 
  private:
   eng::Routine loadRoutine();

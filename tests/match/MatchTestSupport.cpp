@@ -1,6 +1,11 @@
 // The match tests' fixture: a fresh save, the real match scene, pointer gestures and crafted boards.
 #include "match/MatchTestSupport.h"
 
+#include "cards/Deck.h"
+#include "match/ComputerPlayer.h"
+#include "match/GameplayTutorial.h"
+#include "match/MatchSnapshot.h"
+
 #include "cards/CardLoader.h"
 #include "platform/Button.h"
 #include "platform/Input.h"
@@ -35,6 +40,12 @@ void MatchFixture::TearDown() {
 }
 
 GameManager* MatchFixture::loadMatch(uint64_t seed) {
+  // A new match, not the one a test just left (it was saved as a match in progress).
+  MatchSnapshot::Clear();
+  return loadSavedMatch(seed);
+}
+
+GameManager* MatchFixture::loadSavedMatch(uint64_t seed) {
   Random::InitState(seed);
   lastSeed = seed;
   gm = nullptr;
@@ -112,6 +123,45 @@ bool MatchFixture::runUntil(const std::function<bool()>& done, double seconds) {
 
 bool MatchFixture::playerCanPlace() const {
   return gm && gm->GameOn && gm->playerOnTurn == PlayerIndex::PLAYER && gm->turnAvailable && gm->timeIsRunnig;
+}
+
+void MatchFixture::computerMoves() {
+  if (!gm || !playerCanPlace() || gm->hoveringSlot) return;
+  int slot = -1, tileIndex = -1;
+  GameplayTutorial* t = gm->tutorialManager.get();
+  int pair = gm->turn / 2;
+  if (t && pair < static_cast<int>(t->cardToPlay.size())) {
+    slot = t->cardToPlay[pair];
+    tileIndex = t->playerTurns[pair];
+  } else {
+    ComputerPlayer player;
+    player.activeBonus = gm->playerDeck ? gm->playerDeck->activeBonus : Deck::BonusName::NONE;
+    auto move = player.ChooseMove(*gm, gm->handSlots);
+    if (!move) return;
+    slot = move->handSlot;
+    for (size_t i = 0; i < gm->board->tiles.size(); ++i)
+      if (gm->board->tiles[i].get() == move->tile.get()) tileIndex = static_cast<int>(i);
+  }
+  // The same calls a press on the hand card, the pointer entering the tile and the release make.
+  gm->SelectHoveringSlot(slot);
+  gm->StartTileHoover(tileIndex);
+  gm->DeselectHover();
+  gm->ExitTileHoover();
+}
+
+bool MatchFixture::playOn(const std::function<bool()>& stop, double seconds) {
+  double until = Time::time() + seconds;
+  while (Time::time() < until) {
+    if (gm && gm->settled()) return true;
+    if (stop && stop()) return false;
+    if (GameObject* ad = houseAd(); ad && ad->activeInHierarchy()) {
+      closeInterstitial(5);
+      continue;
+    }
+    computerMoves();
+    engine->Frame(false);
+  }
+  return false;
 }
 
 GameObject* MatchFixture::houseAd() const { return engine->persistentRoot()->Find(LocalAdService::OVERLAY_NAME); }

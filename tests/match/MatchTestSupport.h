@@ -30,6 +30,8 @@ class MatchFixture : public ::testing::Test {
   // Loads the match scene on the saved keys as they stand and runs its start-up frame. The seed
   // is set first, so the coin flip and the opponent's deck follow from it.
   GameManager* loadMatch(uint64_t seed = 1);
+  // The same, but a match in progress saved in the store is taken up (as a restarted game does).
+  GameManager* loadSavedMatch(uint64_t seed = 1);
   // A normal match (the first match already played) whose first turn goes to `first`.
   GameManager* startMatch(PlayerIndex first, uint64_t seed = 1);
   // The scripted first match (on a save that has not finished it).
@@ -58,6 +60,12 @@ class MatchFixture : public ::testing::Test {
   bool waitForPlayerTurn(double seconds = 30) {
     return runUntil([this] { return playerCanPlace(); }, seconds);
   }
+  // The player's side as the simulator plays it: when the turn is open (checked between frames),
+  // the computer player's move, or in the first match the card and tile its script asks for.
+  void computerMoves();
+  // Plays on (the interstitial closed as a player would) until the match is settled or `stop`
+  // says so; false when it did not end.
+  bool playOn(const std::function<bool()>& stop = nullptr, double seconds = 600);
   // Clicks the house ad's close button once it is offered; false when no ad showed up in time.
   bool closeInterstitial(double seconds = 10);
   eng::GameObject* houseAd() const;

@@ -8,6 +8,11 @@
 
 #include "audio/SoundBoard.h"
 #include "cards/CardLoader.h"
+#include "match/AnimationSpeed.h"
+#include "match/MatchHistory.h"
+#include "match/MatchRecorder.h"
+#include "match/MatchReplay.h"
+#include "match/MatchSnapshot.h"
 #include "platform/AdService.h"
 #include "platform/Application.h"
 #include "platform/Audio.h"
@@ -19,6 +24,7 @@
 #include "platform/Resources.h"
 #include "platform/SceneLoader.h"
 #include "platform/Tweener.h"
+#include "profile/SaveBackup.h"
 #include "shell/LocalizationManager.h"
 
 namespace test {
@@ -57,6 +63,14 @@ void resetGlobalState() {
   eng::Application::setDev(false);
   eng::Application::setHeadless(false);
   eng::Random::InitState(eng::Random::DEFAULT_SEED);
+  MatchRecorder::Close();
+  MatchRecorder::SetReplayFolder("", 0);
+  MatchHistory::SetReplayFolder("");
+  MatchReplay::Request(nullptr);
+  MatchSnapshot::askFirst = true;
+  MatchSnapshot::enabled = true;
+  AnimationSpeed::Override(std::nullopt);
+  SaveBackup::SetFilesFolder("");
 }
 
 void useFixtureResources() {
