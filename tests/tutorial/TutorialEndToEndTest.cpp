@@ -111,7 +111,7 @@ TEST_F(TutorialProgram, ANewPlayersWholeFirstSessionFollowsEveryGuidePopupToTheE
 // killed resumes), the player's steps, then the script's crash kills it on the spot.
 struct Segment {
   const char* name;
-  std::string resumesAt;  // a guide's backdrop
+  std::string resumesAt;  // a guide's backdrop, or the path of what else the start shows
   std::string steps;
 };
 
@@ -125,7 +125,10 @@ TEST_F(TutorialProgram, KilledInEachPhaseAndStartedAgainItResumesAtTheRightPopup
       {"the first match", "PlayGuide",
        GuideStepScript("PLAY") + "wait-for GUI/TutorialLayer/Hand 15\nwait 0.3\n"
                                  "drag GUI/BottomBar/Cards/Slot0 GUI/GameArea/Board/Tile0\nwait 2\n"},
-      {"the star to claim", "PlayGuide", GuideStepScript("PLAY") + test::FirstMatchScript(matchPrefs) + popup("ClaimStarGuide")},
+      // A first match cut short is taken up where it stood (the script's step for the turn already
+      // played is refused by the match and does nothing).
+      {"the star to claim", "GUI/ResumeOffer/Panel/CarryOn",
+       "click GUI/ResumeOffer/Panel/CarryOn\n" + test::FirstMatchScript(matchPrefs) + popup("ClaimStarGuide")},
       {"the card reward's animation", "ClaimStarGuide", GuideStepScript("CLAIM_STAR") + "wait 1.5\n"},
       {"the deck step", "EditDeckGuide", ""},
       {"the upgrade step", "EditDeckGuide", GuideStepScript("EDIT_DECK") + popup("UpgradeGuide")},
@@ -142,7 +145,8 @@ TEST_F(TutorialProgram, KilledInEachPhaseAndStartedAgainItResumesAtTheRightPopup
     const Segment& seg = segments[i];
     SCOPED_TRACE(std::string("killed in ") + seg.name);
     const fs::path before = root / ("before" + std::to_string(i) + ".json");
-    std::string s = "wait-for GUI/Tutorial/" + seg.resumesAt + " 30\nwait 0.5\n";
+    const std::string waitFor = seg.resumesAt.rfind("GUI/", 0) == 0 ? seg.resumesAt : "GUI/Tutorial/" + seg.resumesAt;
+    std::string s = "wait-for " + waitFor + " 30\nwait 0.5\n";
     if (i > 0) s += "dump-prefs " + (root / ("after" + std::to_string(i - 1) + ".json")).string() + "\n";
     s += seg.steps;
     s += "dump-prefs " + before.string() + "\ncrash\n";
