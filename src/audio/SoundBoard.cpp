@@ -1,6 +1,8 @@
 // The sound board: taking over as the one instance, the effect and music tables, the switches.
 #include "audio/SoundBoard.h"
 
+#include <algorithm>
+
 #include "platform/AudioClipField.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/GameObject.h"
@@ -47,6 +49,8 @@ void SoundBoard::Start() {
   if (!music) Log::Warning("SoundBoard: the first child has no AudioSource for the music");
   if (!effects) Log::Warning("SoundBoard: the second child has no AudioSource for the effects");
   musicEnabled = false;
+  applyVolume(music, MusicVolume());
+  applyVolume(effects, EffectsVolume());
   // Silent until the menu applies the player's saved choice.
   if (effects) effects->player().setMute(true);
 }
@@ -118,6 +122,28 @@ void SoundBoard::ToggleEffects(bool enabled) {
   }
   effects->player().setMute(!enabled);
   PrefsStore::SetInt(SOUND_ENABLED_KEY, enabled ? 1 : 0);
+}
+
+int SoundBoard::MusicVolume() { return PrefsStore::GetIntInRange(MUSIC_VOLUME_KEY, FULL_VOLUME, 0, FULL_VOLUME); }
+
+int SoundBoard::EffectsVolume() {
+  return PrefsStore::GetIntInRange(EFFECTS_VOLUME_KEY, FULL_VOLUME, 0, FULL_VOLUME);
+}
+
+void SoundBoard::applyVolume(AudioSource* source, int percent) {
+  if (!source) return;
+  const int p = std::clamp(percent, 0, FULL_VOLUME);
+  source->player().setVolume(source->volume * static_cast<float>(p) / FULL_VOLUME);
+}
+
+void SoundBoard::SetMusicVolume(int percent, bool save) {
+  applyVolume(musicAudioSource.get(), percent);
+  if (save) PrefsStore::SetInt(MUSIC_VOLUME_KEY, std::clamp(percent, 0, FULL_VOLUME));
+}
+
+void SoundBoard::SetEffectsVolume(int percent, bool save) {
+  applyVolume(effectsAudioSource.get(), percent);
+  if (save) PrefsStore::SetInt(EFFECTS_VOLUME_KEY, std::clamp(percent, 0, FULL_VOLUME));
 }
 
 void SoundBoard::record(SoundEffect effect, bool played) {

@@ -17,6 +17,10 @@ class SoundBoard : public eng::Component {
  public:
   static constexpr const char* MUSIC_ENABLED_KEY = "musicEnabled";
   static constexpr const char* SOUND_ENABLED_KEY = "soundEnabled";
+  // The music and effects volumes in percent (0..100), beside the switches; absent means full.
+  static constexpr const char* MUSIC_VOLUME_KEY = "musicVolume";
+  static constexpr const char* EFFECTS_VOLUME_KEY = "effectsVolume";
+  static constexpr int FULL_VOLUME = 100;
   static constexpr size_t EFFECT_HISTORY_SIZE = 256;
 
   // Scene data: the clips in BackroundMusic and SoundEffect order.
@@ -46,6 +50,13 @@ class SoundBoard : public eng::Component {
   // Start or pause the music / unmute or mute the effects, and save the choice.
   static void ToggleMusic(bool enabled);
   static void ToggleEffects(bool enabled);
+  // The saved volumes in percent; a value out of range reads as the nearest one.
+  static int MusicVolume();
+  static int EffectsVolume();
+  // Sets a player's volume (its scene volume times the percentage) at once, on the sounds playing
+  // too; `save` keeps it for the next start (a slider saves once the finger lifts).
+  static void SetMusicVolume(int percent, bool save = true);
+  static void SetEffectsVolume(int percent, bool save = true);
 
   // What the game asked for, for tests of other screens: every PlaySoundEffect call (the latest
   // EFFECT_HISTORY_SIZE), and whether it reached the effects player.
@@ -65,5 +76,6 @@ class SoundBoard : public eng::Component {
 
  private:
   static void record(SoundEffect effect, bool played);
+  static void applyVolume(AudioSource* source, int percent);
   static inline std::deque<EffectRequest> history_;
 };
