@@ -222,6 +222,15 @@ std::string LocalizationManager::Localize(const std::string& localizationKey, co
   return Format(Localize(localizationKey), args);
 }
 
+std::string LocalizationManager::Say(const std::string& localizationKey, const std::vector<std::string>& args) {
+  try {
+    return Format(Localize(localizationKey), args);
+  } catch (const std::exception& e) {
+    eng::Log::Error(std::string("text ") + localizationKey + ": " + e.what());
+    return localizationKey;
+  }
+}
+
 std::string LocalizationManager::PluralKey(const std::string& base, long count) {
   const long n = count < 0 ? -count : count;
   const std::string& language = _language;

@@ -56,6 +56,9 @@ class LocalizationManager {
   // The same text as a composite format: "{0}", "{1}" ... are filled with `args`.
   static std::string Localize(const std::string& localizationKey, const std::vector<std::string>& args);
   static std::string Format(const std::string& format, const std::vector<std::string>& args);
+  // For texts a screen fills in code: the text, or, when the tables lack it, the key itself (so
+  // that the screen still says something and the gap is easy to find) with the error logged.
+  static std::string Say(const std::string& localizationKey, const std::vector<std::string>& args = {});
   // The text in capitals, for the letters of the seven languages (Latin, Latin-1, Latin
   // Extended-A, Cyrillic); other characters, and markup tags, stay as they are.
   static std::string ToUpper(const std::string& text);
