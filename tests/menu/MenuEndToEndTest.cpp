@@ -94,12 +94,12 @@ std::string wholeWayRound(const fs::path& dir) {
 
   s << "# music off and on, then German, in the settings\n";
   s << "click GUI/Screens/Main/TopBar/SettingsButton\n";
-  s << "click GUI/Settings/Panel/Music\n";
+  s << "click GUI/Settings/Panel/List/Content/MusicRow/Music\n";
   s << "log music is off\n";
   s << "wait 0.5\n";
-  s << "click GUI/Settings/Panel/Music\n";
-  s << "click GUI/Settings/Panel/Language/Right\n";
-  s << "expect-text GUI/Settings/Panel/Language/Name Deutsch\n";
+  s << "click GUI/Settings/Panel/List/Content/MusicRow/Music\n";
+  s << "click GUI/Settings/Panel/List/Content/LanguageRow/Language/Right\n";
+  s << "expect-text GUI/Settings/Panel/List/Content/LanguageRow/Language/Name Deutsch\n";
   s << "expect-text GUI/Settings/Panel/Title Einstellungen\n";
   s << "click GUI/Settings/Panel/Close\n";
   s << "expect-text GUI/Screens/Main/Play Spielen\n";

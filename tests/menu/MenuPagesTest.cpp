@@ -19,7 +19,7 @@ TEST_F(MenuPagesTest, HelpPagesTurnFromTheSettingsShowRealCardsAndReopenOnTheFir
   PrefsStore::SetInt("tutorialStage", 9);  // past the guide, whose popups would dim the screen
   ASSERT_NE(loadMenu(), nullptr);
   tap("GUI/Screens/Main/TopBar/SettingsButton");
-  tap("GUI/Settings/Panel/Help");
+  tap("GUI/Settings/Panel/List/Content/Help");
   auto* help = find("GUI/Instructions")->GetComponent<InstrcutionsManager>();
   ASSERT_NE(help, nullptr);
   ASSERT_TRUE(help->gameObject()->activeSelf());
@@ -43,7 +43,7 @@ TEST_F(MenuPagesTest, HelpPagesTurnFromTheSettingsShowRealCardsAndReopenOnTheFir
   EXPECT_EQ(shown(), 1);
   tap("GUI/Instructions/Panel/Close");
   EXPECT_FALSE(help->gameObject()->activeSelf());
-  tap("GUI/Settings/Panel/Help");
+  tap("GUI/Settings/Panel/List/Content/Help");
   EXPECT_EQ(shown(), 0) << "the pages open on the first one again";
 
   help->SwitchScreen(12);
@@ -56,14 +56,14 @@ TEST_F(MenuPagesTest, ResetAsksFirstThenErasesEverythingAndStartsTheMenuAgain) {
   PrefsStore::SetString("name", "Ada");
   ASSERT_NE(loadMenu(), nullptr);
   tap("GUI/Screens/Main/TopBar/SettingsButton");
-  tap("GUI/Settings/Panel/Reset");
+  tap("GUI/Settings/Panel/List/Content/Reset");
   ASSERT_TRUE(find("GUI/ResetConfirm")->activeSelf());
   tap("GUI/ResetConfirm/Panel/No");
   EXPECT_FALSE(find("GUI/ResetConfirm")->activeSelf());
   EXPECT_EQ(PrefsStore::GetInt("gold", 0), 4321) << "saying no keeps everything";
 
   MenuManager* before = menu;
-  tap("GUI/Settings/Panel/Reset");
+  tap("GUI/Settings/Panel/List/Content/Reset");
   tap("GUI/ResetConfirm/Panel/Yes");
   engine->RunFrames(3);
   menu = MenuManager::Find();

@@ -80,7 +80,7 @@ TEST_F(MenuTest, AFirstStartShowsTheStartingCollectionGoldAndArenaAndOpensThePla
   // The menu switches music and effects on; their icons say so.
   EXPECT_TRUE(SoundBoard::musicEnabled);
   EXPECT_TRUE(SoundBoard::soundEnabled);
-  EXPECT_EQ(find("GUI/Settings/Panel/Music")->GetComponent<Image>()->sprite, ui()->musicIcons[0]);
+  EXPECT_EQ(find("GUI/Settings/Panel/List/Content/MusicRow/Music")->GetComponent<Image>()->sprite, ui()->musicIcons[0]);
   EXPECT_FALSE(find("GUI/BlinkCover")->activeSelf());
 }
 
@@ -228,18 +228,18 @@ TEST_F(MenuTest, TheSoundSwitchesSaveTheirStateShowItAndSilenceTheEffects) {
   ASSERT_NE(loadMenu(), nullptr);
   tap("GUI/Screens/Main/TopBar/SettingsButton");
   ASSERT_TRUE(find("GUI/Settings")->activeSelf());
-  Image* music = find("GUI/Settings/Panel/Music")->GetComponent<Image>();
-  Image* sound = find("GUI/Settings/Panel/Sound")->GetComponent<Image>();
+  Image* music = find("GUI/Settings/Panel/List/Content/MusicRow/Music")->GetComponent<Image>();
+  Image* sound = find("GUI/Settings/Panel/List/Content/SoundRow/Sound")->GetComponent<Image>();
 
-  tap("GUI/Settings/Panel/Music");
+  tap("GUI/Settings/Panel/List/Content/MusicRow/Music");
   EXPECT_FALSE(SoundBoard::musicEnabled);
   EXPECT_EQ(PrefsStore::GetInt("musicEnabled", 1), 0);
   EXPECT_EQ(music->sprite, ui()->musicIcons[1]);
-  tap("GUI/Settings/Panel/Music");
+  tap("GUI/Settings/Panel/List/Content/MusicRow/Music");
   EXPECT_EQ(PrefsStore::GetInt("musicEnabled", 0), 1);
   EXPECT_EQ(music->sprite, ui()->musicIcons[0]);
 
-  tap("GUI/Settings/Panel/Sound");
+  tap("GUI/Settings/Panel/List/Content/SoundRow/Sound");
   EXPECT_EQ(PrefsStore::GetInt("soundEnabled", 1), 0);
   EXPECT_EQ(sound->sprite, ui()->effectsIcons[1]);
   SoundBoard::ClearEffectHistory();
@@ -250,7 +250,7 @@ TEST_F(MenuTest, TheSoundSwitchesSaveTheirStateShowItAndSilenceTheEffects) {
   // The next start reads the saved switches back.
   ASSERT_NE(loadMenu(), nullptr);
   EXPECT_FALSE(SoundBoard::soundEnabled);
-  EXPECT_EQ(find("GUI/Settings/Panel/Sound")->GetComponent<Image>()->sprite, ui()->effectsIcons[1]);
+  EXPECT_EQ(find("GUI/Settings/Panel/List/Content/SoundRow/Sound")->GetComponent<Image>()->sprite, ui()->effectsIcons[1]);
 }
 
 TEST_F(MenuTest, TheNamePopupShowsTypedMarkupLiterallyLimitsTheLengthAndIgnoresABlankName) {

@@ -4,6 +4,7 @@
 #include "platform/Input.h"
 #include "platform/PrefsStore.h"
 #include "platform/SceneManager.h"
+#include "platform/ScrollRect.h"
 #include "platform/Text.h"
 #include "platform/Time.h"
 #include "shell/LocalizationManager.h"
@@ -56,8 +57,28 @@ void MenuFixture::release(Vec2 p) {
   engine->Frame(false);
 }
 
+namespace {
+// A control in a scroll view is first scrolled into sight, as a player would (the settings rows).
+void reveal(GameObject* o) {
+  for (GameObject* p = o->parent(); p; p = p->parent()) {
+    ScrollRect* s = p->GetComponent<ScrollRect>();
+    GameObject* content = s ? s->content.get() : nullptr;
+    if (!content) continue;
+    const Rect view = (s->viewport ? s->viewport.get() : p)->transform().worldRect();
+    const Rect r = o->transform().worldRect();
+    if (r.y >= view.y && r.y + r.h <= view.y + view.h) return;
+    Transform& t = content->transform();
+    t.anchoredPosition.y += (view.center().y - r.center().y) / t.lossyScale().y;
+    s->setVerticalNormalizedPosition(s->verticalNormalizedPosition());  // held within the ends
+    s->StopMovement();
+    return;
+  }
+}
+}  // namespace
+
 void MenuFixture::tap(GameObject* o) {
   ASSERT_NE(o, nullptr);
+  reveal(o);
   Vec2 c = centre(o);
   press(c);
   release(c);

@@ -430,6 +430,16 @@ function timerBarFill() {
   return d;
 }
 
+// The slider knob: a round white button with a gold heart, dark rim and a soft shadow.
+function sliderKnob() {
+  const d = new Doc(128, 128);
+  d.add(circle(64, 69, 56, { fill: '#000000', 'fill-opacity': 0.3 }));
+  d.add(circle(64, 64, 56, { fill: P.ink }));
+  d.add(circle(64, 64, 50, { fill: d.lin([[0, '#FFFFFF'], [1, '#C9D2E6']]) }));
+  d.add(circle(64, 64, 22, { fill: d.lin([[0, lighten(P.gold, 0.2)], [1, darken(P.gold, 0.2)]]) }));
+  return d;
+}
+
 // Nine-slice button: 3D lip at the bottom, gloss at the top. Every curve lies within 48 units of
 // the edges, so stretching the middle never bends a corner.
 function button(top, bottom, rim) {
@@ -596,6 +606,7 @@ export function uiPictures() {
     'UI/hand_pointer.svg': handPointer,
     'UI/timer_bar_bg.svg': timerBarBg,
     'UI/timer_bar_fill.svg': timerBarFill,
+    'UI/slider_knob.svg': sliderKnob,
     'UI/button_primary.svg': () => button('#7EE05A', '#3FA83A', P.gold),
     'UI/button_secondary.svg': () => button(lighten(P.player, 0.25), darken(P.player, 0.2), lighten(P.player, 0.5)),
     'UI/button_danger.svg': () => button(lighten(P.enemy, 0.2), darken(P.enemy, 0.25), lighten(P.enemy, 0.45)),
