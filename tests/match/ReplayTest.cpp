@@ -1,7 +1,8 @@
 // Replays: a recorded match played back on the match screen ends on the recorded final board and
 // result at every speed, writes no saved key, and follows the record where the rules would not
 // (a changed card set); each match is kept for a replay, the last ones only, within the size
-// limit, and named in its history entry; --replay plays a record file from the command line.
+// limit, and named in its history entry, from which the menu's history screen plays it back;
+// --replay plays a record file from the command line.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include "match/MatchRecorder.h"
 #include "match/MatchReplay.h"
 #include "match/MatchTestSupport.h"
+#include "menu/HistoryScreen.h"
 #include "platform/PrefsStore.h"
 #include "platform/SceneLoader.h"
 #include "platform/SceneManager.h"
@@ -202,3 +204,41 @@ TEST(ReplayProgram, ARecordFilePlaysBackFromTheCommandLineAndABadOneIsRefused) {
 }
 
 }  // namespace
+
+TEST_F(Replay, TheHistoryScreenPlaysAKeptMatchBackToItsRecordedBoard) {
+  savePlayedProfile(1000, 20);
+  fs::path folder = scratch("history");
+  MatchRecorder::SetReplayFolder(folder.string(), MatchHistory::MAX_REPLAYS);
+  MatchHistory::SetReplayFolder(folder.string());
+  playAMatch(35);
+  std::vector<MatchHistory::Entry> h = MatchHistory::Load();
+  ASSERT_EQ(h.size(), 1u);
+  const std::string kept = MatchHistory::ReplayPath(h[0]);
+  ASSERT_FALSE(kept.empty());
+  json last;
+  for (const json& e : events(kept))
+    if (e["event"] == "placement") last = e;
+  ASSERT_FALSE(last.is_null());
+
+  // The menu's history shows the match with its replay button; the button plays it.
+  ASSERT_TRUE(SceneManager::LoadSceneNow("Menu"));
+  engine->RunFrames(2);
+  GameObject* history = SceneManager::Find("GUI/History");
+  ASSERT_NE(history, nullptr);
+  history->GetComponent<HistoryScreen>()->Open();
+  engine->RunFrames(2);
+  GameObject* rows = SceneManager::Find("GUI/History/Panel/List/Content");
+  ASSERT_NE(rows, nullptr);
+  GameObject* replay = rows->child(rows->childCount() - 1)->Find("Replay");
+  ASSERT_NE(replay, nullptr);
+  ASSERT_TRUE(replay->activeInHierarchy());
+  json store = PrefsStore::Dump();
+  tap(replay);
+  ASSERT_TRUE(runUntil([] { return SceneManager::activeSceneName() == "GamePlay" && MatchReplay::Finished(); }, 900));
+  GameObject* match = SceneManager::Find("GameManager");
+  gm = match ? match->GetComponent<GameManager>() : nullptr;
+  ASSERT_NE(gm, nullptr);
+  EXPECT_EQ(ruled(CardRecord::Board(gm->board.get())), ruled(last["after"]));
+  EXPECT_EQ(MatchReplay::Mismatches(), 0);
+  EXPECT_EQ(PrefsStore::Dump(), store) << "watching a replay changes nothing saved";
+}

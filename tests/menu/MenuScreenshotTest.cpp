@@ -1,15 +1,21 @@
 // Pictures of the menu at four screen sizes in English and Russian: the three screens, the
-// settings with the language picker, the name popup, an arena being unlocked and two help pages.
+// settings with the language picker, the name popup, an arena being unlocked and two help pages;
+// and at two sizes in all seven languages the settings' options, a backup message and the match
+// history.
 // Each is written to build/screenshots and checked: every text fits its box in a face that has its
 // letters, nothing leaves the window, and no control sits under a notch or the gesture bar.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 
+#include "audio/SoundBoard.h"
 #include "cards/Card.h"
+#include "match/AnimationSpeed.h"
+#include "match/MatchHistory.h"
 #include "menu/MenuTestSupport.h"
 #include "platform/Button.h"
 #include "platform/Font.h"
@@ -17,6 +23,7 @@
 #include "platform/InputField.h"
 #include "platform/PrefsStore.h"
 #include "platform/RectMask2D.h"
+#include "platform/ScrollRect.h"
 #include "platform/Text.h"
 #include "shell/LanguageFollower.h"
 #include "shell/LocalizationManager.h"
@@ -177,7 +184,7 @@ TEST_P(MenuShots, TheThreeScreensTheSettingsAndTheNamePopup) {
   tap("GUI/Screens/Main/TopBar/SettingsButton");
   runSeconds(0.3);
   shoot("settings");
-  tap("GUI/Settings/Panel/ChangeName");
+  tap("GUI/Settings/Panel/List/Content/ChangeName");
   runSeconds(0.3);
   shoot("name");
 }
@@ -191,7 +198,7 @@ TEST_P(MenuShots, AnArenaBeingUnlockedAndTheHelpPages) {
   runSeconds(0.7);
   shoot("unlock");
   tap("GUI/Screens/Main/TopBar/SettingsButton");
-  tap("GUI/Settings/Panel/Help");
+  tap("GUI/Settings/Panel/List/Content/Help");
   tap("GUI/Instructions/Panel/Page1/Next");
   runSeconds(0.3);
   shoot("help_values");
@@ -199,6 +206,82 @@ TEST_P(MenuShots, AnArenaBeingUnlockedAndTheHelpPages) {
   runSeconds(0.3);
   shoot("help_factions");
 }
+
+// The settings' own options (volumes, speed, backup) and the match history, in every language.
+class OptionShots : public MenuShots {
+ protected:
+  void TearDown() override {
+    MatchHistory::SetReplayFolder("");
+    MenuShots::TearDown();
+  }
+  // A dozen matches over four decks and three arenas, the newer ones with a kept record.
+  void fillHistory() {
+    const fs::path folder = fs::path(NINEFOLD_BINARY_DIR) / "test-output" / ("history-shots-" + nameOf(GetParam()));
+    fs::create_directories(folder);
+    MatchHistory::SetReplayFolder(folder.string());
+    for (int i = 0; i < 12; ++i) {
+      MatchHistory::Entry e;
+      e.date = (i < 9 ? "0" : "") + std::to_string(i + 1) + ".12.2026 1" + std::to_string(i % 10) + ":0" +
+               std::to_string(i % 6) + ":15";
+      e.arena = i % 3 == 0 ? 0 : i % 3 == 1 ? 2 : 9;
+      e.faction = i % 4 == 3 ? 0 : 1 + (i * 2) % 6;
+      e.opponentStars = 40 + i * 7;
+      e.result = i % 3 == 2 ? MatchHistory::Result::LOST : i == 7 ? MatchHistory::Result::LEFT
+                                                                  : MatchHistory::Result::WON;
+      e.playerScore = e.won() ? 6 : 3;
+      e.enemyScore = e.won() ? 3 : 6;
+      e.gold = e.won() ? 250 + i * 10 : 20;
+      e.stars = e.won() ? 1 + i % 3 : 0;
+      if (i >= 4) {
+        e.replay = "match-" + std::to_string(i) + ".jsonl";
+        std::ofstream(folder / e.replay) << "{}\n";
+      }
+      MatchHistory::Add(e);
+    }
+  }
+  static void scrollToEnd(const std::string& list) {
+    find(list)->GetComponent<ScrollRect>()->setVerticalNormalizedPosition(0);
+  }
+};
+
+TEST_P(OptionShots, TheSettingsOptionsTheBackupMessageAndTheMatchHistory) {
+  savePlayedProfile(12, 2750);
+  PrefsStore::SetInt("tutorialStage", 9);
+  PrefsStore::SetInt(SoundBoard::MUSIC_VOLUME_KEY, 60);
+  PrefsStore::SetInt(SoundBoard::EFFECTS_VOLUME_KEY, 35);
+  PrefsStore::SetInt(AnimationSpeed::KEY, static_cast<int>(AnimationSpeed::Level::FAST));
+  fillHistory();
+  ASSERT_NE(loadMenu(), nullptr);
+  tap("GUI/Screens/Main/TopBar/SettingsButton");
+  runSeconds(0.3);
+  shoot("options");
+  EXPECT_TRUE(find("GUI/Settings/Panel/More")->activeSelf()) << "more rows wait below";
+  scrollToEnd("GUI/Settings/Panel/List");
+  runSeconds(0.3);
+  shoot("options_end");
+  EXPECT_FALSE(find("GUI/Settings/Panel/More")->activeSelf());
+  // The in-memory store of a test has no folder to back up to: the panel says so.
+  tap("GUI/Settings/Panel/List/Content/ExportBackup");
+  runSeconds(0.3);
+  shoot("backup_message");
+  tap("GUI/Settings/Popup/Box/Confirm");
+  tap("GUI/Settings/Panel/List/Content/History");
+  runSeconds(0.3);
+  shoot("history");
+  scrollToEnd("GUI/History/Panel/List");
+  runSeconds(0.3);
+  shoot("history_end");
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, OptionShots,
+                         ::testing::Values(Screen{1080, 2400, "English"}, Screen{720, 1280, "English"},
+                                           Screen{1080, 2400, "German"}, Screen{720, 1280, "German"},
+                                           Screen{1080, 2400, "Spanish"}, Screen{720, 1280, "Spanish"},
+                                           Screen{1080, 2400, "French"}, Screen{720, 1280, "French"},
+                                           Screen{1080, 2400, "Italian"}, Screen{720, 1280, "Italian"},
+                                           Screen{1080, 2400, "Portuguese"}, Screen{720, 1280, "Portuguese"},
+                                           Screen{1080, 2400, "Russian"}, Screen{720, 1280, "Russian"}),
+                         [](const ::testing::TestParamInfo<Screen>& info) { return nameOf(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(Menu, MenuShots,
                          ::testing::Values(Screen{1080, 2400, "English"}, Screen{1080, 1920, "English"},
