@@ -268,6 +268,19 @@ TEST_P(OptionShots, TheSettingsOptionsTheBackupMessageAndTheMatchHistory) {
   tap("GUI/Settings/Panel/List/Content/History");
   runSeconds(0.3);
   shoot("history");
+  // A match's texts keep clear of its replay button.
+  GameObject* rows = find("GUI/History/Panel/List/Content");
+  for (int i = 0; i < rows->childCount(); ++i) {
+    GameObject* replay = rows->child(i)->Find("Replay");
+    if (!replay || !replay->activeSelf()) continue;
+    const float left = replay->transform().worldRect().x;
+    for (const char* part : {"Result", "Deck", "Opponent", "Date"}) {
+      Text* t = rows->child(i)->Find(part)->GetComponent<Text>();
+      const Rect r = t->transform().worldRect();
+      EXPECT_LE(r.x + t->layout().width * t->transform().lossyScale().x, left + 0.5f)
+          << "history row " << i << ": " << part << " \"" << t->plainText() << "\" runs under the replay button";
+    }
+  }
   scrollToEnd("GUI/History/Panel/List");
   runSeconds(0.3);
   shoot("history_end");
