@@ -80,7 +80,9 @@ bool fromJson(const json& j, MatchHistory::Entry& e) {
       !integer("opponentStars", e.opponentStars, 0, 1 << 30) || !integer("gold", e.gold, 0, 1 << 30) ||
       !integer("stars", e.stars, 0, 3))
     return false;
-  e.firstMatch = j.value("firstMatch", false);
+  auto first = j.find("firstMatch");
+  if (first != j.end() && !first->is_boolean()) return false;
+  e.firstMatch = first != j.end() && first->get<bool>();
   auto replay = j.find("replay");
   e.replay = replay != j.end() && replay->is_string() ? replay->get<std::string>() : std::string();
   // Only a plain file name is ever a replay (the key may have been changed by hand).

@@ -64,10 +64,12 @@ long long toSeconds(Clock::time_point t) {
 
 Clock::time_point fromSeconds(long long s) { return Clock::time_point(std::chrono::seconds(s)); }
 
-// Saved numbers the game did not write are brought into range (with a warning): a time beyond the
-// year 9999 or before 1970 would overflow the clock's count of nanoseconds, an id near the integer
-// limit the next id.
-constexpr long long MAX_FIRE_SECONDS = 253402300799;  // 31.12.9999 23:59:59 UTC
+// Saved numbers the game did not write are brought into range (with a warning): a time before 1970
+// or beyond the clock's last second (its count of nanoseconds ends in April 2262) would overflow
+// it, an id near the integer limit the next id.
+constexpr long long MAX_FIRE_SECONDS =
+    std::min<long long>(253402300799,  // 31.12.9999 23:59:59 UTC, should the clock count coarser
+                        std::chrono::duration_cast<std::chrono::seconds>(Clock::duration::max()).count());
 constexpr long long MAX_ID = 999'999'999;
 constexpr long long MAX_IMPORTANCE = 4;  // "high", the most urgent level channels take
 constexpr int MAX_NESTING = 8;
@@ -110,7 +112,8 @@ Book parse(const std::string& text) {
   // once per level.
   if (JsonReader::Nesting(j, MAX_NESTING) > MAX_NESTING) return warn("nests deeper than the book does");
   try {
-    if (j.value("version", 0) > NotificationScheduler::FORMAT_VERSION)
+    auto version = j.find("version");
+    if (version != j.end() && version->is_number() && version->get<double>() > NotificationScheduler::FORMAT_VERSION)
       Log::Warning("notifications: saved by a newer version of the game; reading what is known");
     b.nextId = j.contains("nextId") ? static_cast<int>(inRange(j["nextId"], 1, MAX_ID, "next id")) : 1;
     for (const auto& c : j.value("channels", nlohmann::json::array())) {

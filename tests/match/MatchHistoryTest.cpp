@@ -92,15 +92,17 @@ TEST(MatchHistory, KeepsTheLastFiftyAndLeavesOutAnEntryThatDoesNotRead) {
   EXPECT_EQ(list.front().gold, 5);
   EXPECT_EQ(list.back().gold, 54);
 
-  // A hand-changed entry (an arena that does not exist, a path for a replay) among good ones.
+  // Hand-changed entries (an arena that does not exist, a path for a replay, a text where a yes or
+  // no belongs) among good ones.
   nlohmann::json j = nlohmann::json::parse(PrefsStore::GetString(MatchHistory::KEY));
   j[0]["arena"] = 12;
   j[1]["replay"] = "../../prefs.db";
   j[2] = "nonsense";
+  j[4]["firstMatch"] = "yes";
   PrefsStore::SetString(MatchHistory::KEY, j.dump());
   LogCapture log;
   list = MatchHistory::Load();
-  EXPECT_EQ(list.size(), 48u);
+  EXPECT_EQ(list.size(), 47u);
   EXPECT_TRUE(list[0].replay.empty());
   EXPECT_TRUE(log.containsSubstring("does not read"));
 

@@ -148,9 +148,10 @@ TEST_F(NotificationSchedulerTest, DamagedSavedTextStartsEmptyAndIsReplacedOnTheN
 }
 
 // Saved numbers the game never writes: a fire time of 2^63-1 seconds (nanoseconds would overflow),
-// ids and importance at or past the integer limit. Brought into range with a warning; nothing wraps.
+// ids, importance and version at or past the integer limit. Brought into range with a warning;
+// nothing wraps (the sanitized build reports any overflow).
 TEST_F(NotificationSchedulerTest, SavedNumbersAtTheIntegerLimitsAreBroughtIntoRange) {
-  PrefsStore::SetString(NotificationScheduler::PREFS_KEY, R"({"version": 1, "nextId": 2147483647,
+  PrefsStore::SetString(NotificationScheduler::PREFS_KEY, R"({"version": 1.7e25, "nextId": 2147483647,
       "channels": [{"id": "reward_id", "name": "Rewards", "importance": 1e300}],
       "notifications": [
         {"id": 7, "channel": "reward_id", "title": "Far", "text": "t", "fireTime": 9223372036854775807, "status": "scheduled"},
@@ -159,12 +160,18 @@ TEST_F(NotificationSchedulerTest, SavedNumbersAtTheIntegerLimitsAreBroughtIntoRa
         {"id": 2147483647, "channel": "reward_id", "title": "Last", "text": "t", "fireTime": 10, "status": "scheduled"}]})");
   LogCapture log;
   auto all = NotificationScheduler::All();
-  EXPECT_EQ(log.count(LogLevel::Warning), 6) << "next id, importance, three times, the last id";
+  EXPECT_EQ(log.count(LogLevel::Warning), 7) << "newer version, next id, importance, three times, the last id";
   ASSERT_EQ(all.size(), 3u) << "the id at the limit is dropped";
-  const auto LAST_SECOND = std::chrono::seconds(253402300799);  // 31.12.9999 23:59:59
-  EXPECT_EQ(all[0].notification.fireTime.time_since_epoch(), LAST_SECOND);
-  EXPECT_EQ(all[1].notification.fireTime.time_since_epoch().count(), 0);
-  EXPECT_EQ(all[2].notification.fireTime.time_since_epoch(), LAST_SECOND);
+  // The clock's last whole second: 11.04.2262 23:47:16 UTC where it counts nanoseconds.
+  const long long LAST_SECOND = std::min<long long>(
+      253402300799, std::chrono::duration_cast<std::chrono::seconds>(NotificationScheduler::Clock::duration::max()).count());
+  auto seconds = [](const ScheduledNotification& n) {
+    return std::chrono::duration_cast<std::chrono::seconds>(n.notification.fireTime.time_since_epoch()).count();
+  };
+  EXPECT_EQ(seconds(all[0]), LAST_SECOND);
+  EXPECT_EQ(seconds(all[1]), 0);
+  EXPECT_EQ(seconds(all[2]), LAST_SECOND);
+  EXPECT_GT(all[0].notification.fireTime, NotificationScheduler::Clock::now()) << "far ahead, not wrapped into the past";
   ASSERT_TRUE(NotificationScheduler::GetChannel("reward_id"));
   EXPECT_EQ(NotificationScheduler::GetChannel("reward_id")->importance, 4);
   int id = NotificationScheduler::Schedule(reward(1h), "reward_id");
