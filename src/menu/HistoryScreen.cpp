@@ -65,7 +65,8 @@ void HistoryScreen::Close() {
 }
 
 void HistoryScreen::Localize() {
-  if (gameObject()->activeInHierarchy()) rebuild();
+  // The first start after Open finds the rows already in this language.
+  if (gameObject()->activeInHierarchy() && LocalizationManager::Language() != shownLanguage_) rebuild();
 }
 
 void HistoryScreen::clear() {
@@ -139,6 +140,7 @@ void HistoryScreen::addMatch(size_t index) {
 
 void HistoryScreen::rebuild() {
   clear();
+  shownLanguage_ = LocalizationManager::Language();
   entries_ = MatchHistory::Load();
   int won = 0;
   for (const auto& e : entries_) won += e.won() ? 1 : 0;

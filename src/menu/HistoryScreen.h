@@ -49,4 +49,5 @@ class HistoryScreen : public LanguageFollower {
   void addRate(const std::string& label, const MatchHistory::Rate& rate);
   void addMatch(size_t index);
   std::vector<MatchHistory::Entry> entries_;
+  std::string shownLanguage_;
 };
