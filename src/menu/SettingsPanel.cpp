@@ -35,6 +35,24 @@ void show(eng::Text* text, const std::string& value) {
   text->setText(value);
 }
 
+// A file's path on lines of about `width` characters, broken before a folder name: a path is one
+// long word that a text would otherwise cut.
+std::string pathOnLines(const std::string& path, size_t width = 32) {
+  std::string out, line;
+  for (size_t at = 0; at < path.size();) {
+    size_t next = path.find('/', at + 1);
+    if (next == std::string::npos) next = path.size();
+    const std::string part = path.substr(at, next - at);
+    if (!line.empty() && line.size() + part.size() > width) {
+      out += line + "\n";
+      line.clear();
+    }
+    line += part;
+    at = next;
+  }
+  return out + line;
+}
+
 int percentOf(float value) { return static_cast<int>(std::lround(value)); }
 
 }  // namespace
@@ -142,7 +160,8 @@ void SettingsPanel::ExportBackup() {
   }
   SaveBackup::Result r = SaveBackup::Export(path);
   Log::Info("backup export to " + path + ": " + r.message);
-  showPopup("backup_export_title", r.ok() ? say("backup_export_done", {path}) : say(SaveBackup::MessageKey(r.outcome)),
+  showPopup("backup_export_title",
+            r.ok() ? say("backup_export_done", {pathOnLines(path)}) : say(SaveBackup::MessageKey(r.outcome)),
             Asking::NOTHING);
 }
 
@@ -154,11 +173,11 @@ void SettingsPanel::AskToImportBackup() {
   }
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) {
-    showPopup("backup_import_title", say("backup_none_yet", {path}), Asking::NOTHING);
+    showPopup("backup_import_title", say("backup_none_yet", {pathOnLines(path)}), Asking::NOTHING);
     return;
   }
   // The import checks the whole file before it replaces anything, and says why it refused one.
-  showPopup("backup_import_title", say("backup_import_question", {path}), Asking::IMPORT);
+  showPopup("backup_import_title", say("backup_import_question", {pathOnLines(path)}), Asking::IMPORT);
 }
 
 void SettingsPanel::ConfirmPopup() {

@@ -286,6 +286,29 @@ TEST_P(OptionShots, TheSettingsOptionsTheBackupMessageAndTheMatchHistory) {
   shoot("history_end");
 }
 
+TEST_P(OptionShots, TheBackupSavedAndTheQuestionBeforeItReplacesTheGame) {
+  // A store in a folder, as on a device: the messages name the backup's file, a long path.
+  const fs::path dir = fs::path(NINEFOLD_BINARY_DIR) / "test-output" / ("backup-shots-" + nameOf(GetParam()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  ASSERT_TRUE(PrefsStore::Open(dir.string()));
+  savePlayedProfile(12, 2750);
+  PrefsStore::SetInt("tutorialStage", 9);
+  ASSERT_NE(loadMenu(), nullptr);
+  tap("GUI/Screens/Main/TopBar/SettingsButton");
+  tap("GUI/Settings/Panel/List/Content/ExportBackup");
+  runSeconds(0.3);
+  shoot("backup_saved");
+  tap("GUI/Settings/Popup/Box/Confirm");
+  tap("GUI/Settings/Panel/List/Content/ImportBackup");
+  runSeconds(0.3);
+  shoot("backup_question");
+  tap("GUI/Settings/Popup/Box/Close");
+  EXPECT_FALSE(find("GUI/Settings/Popup")->activeSelf());
+  PrefsStore::Close();
+  fs::remove_all(dir);
+}
+
 INSTANTIATE_TEST_SUITE_P(Options, OptionShots,
                          ::testing::Values(Screen{1080, 2400, "English"}, Screen{720, 1280, "English"},
                                            Screen{1080, 2400, "German"}, Screen{720, 1280, "German"},

@@ -156,7 +156,9 @@ TEST_F(SettingsPanelTest, ABackupExportedFromThePanelComesBackAndADamagedOneIsRe
 
   tap(row("ExportBackup"));
   ASSERT_TRUE(fs::exists(path));
-  EXPECT_NE(textOf(popup + "/Box/Text").find(path), std::string::npos);
+  std::string said = textOf(popup + "/Box/Text");
+  std::erase(said, '\n');  // the path is shown on lines broken before its folder names
+  EXPECT_NE(said.find(path), std::string::npos);
   EXPECT_FALSE(find(popup + "/Box/Close")->activeSelf()) << "a message has one button";
   tap(popup + "/Box/Confirm");
 
