@@ -38,7 +38,10 @@ class Component : public std::enable_shared_from_this<Component> {
   T* GetComponent() const;
   template <class T = Component>
   Ref<T> ref() {
-    return Ref<T>(std::weak_ptr<T>(std::dynamic_pointer_cast<T>(shared_from_this())));
+    // The cast first, then one shared handle aliased to it (no copies of the handle).
+    T* self = dynamic_cast<T*>(this);
+    if (!self) return Ref<T>();
+    return Ref<T>(std::shared_ptr<T>(shared_from_this(), self));
   }
 
   // Lifecycle hooks. The engine calls the per-frame ones (Update, FixedUpdate, LateUpdate) only on

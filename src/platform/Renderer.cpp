@@ -121,6 +121,9 @@ void Renderer::freeLayer() {
   if (layer_) SDL_DestroyTexture(layer_);
   layer_ = nullptr;
   layerItems_ = 0;
+  if (scratch_) SDL_DestroyTexture(scratch_);
+  scratch_ = nullptr;
+  scratchW_ = scratchH_ = 0;
 }
 
 SDL_Texture* Renderer::makeTexture(SDL_Surface* surface) {
@@ -444,6 +447,7 @@ void Renderer::issue(const Item& item) {
   if (tex && std::fabs(a.x * b.x + a.y * b.y) < 0.01f * la * lb && a.x * b.y - a.y * b.x > 0) {
     float cx = (c0.x + c2.x) / 2, cy = (c0.y + c2.y) / 2;
     SDL_FRect dst{cx - la / 2, h - cy - lb / 2, la, lb};
+    if (software_ && turnedCopy(item, tex, src, col)) return;
     double angle = -std::atan2(a.y, a.x) * 180.0 / PI;
     SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle, nullptr, SDL_FLIP_NONE);
     return;
@@ -477,6 +481,106 @@ void Renderer::issue(const Item& item) {
     SDL_SetTextureAlphaMod(tex, 255);
   }
   SDL_RenderGeometry(renderer_, tex, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+}
+
+bool Renderer::turnedCopy(const Item& item, SDL_Texture* tex, const SDL_Rect& src, SDL_Color col) {
+  Uint32 format = 0;
+  int access = 0, tw = 0, th = 0;
+  if (SDL_QueryTexture(tex, &format, &access, &tw, &th) != 0 || format != PIXELS ||
+      access != SDL_TEXTUREACCESS_STREAMING || src.w <= 0 || src.h <= 0)
+    return false;
+  // The corners on the screen (y down): top-left, top-right and bottom-left span the picture.
+  const float h = static_cast<float>(height_);
+  const float tlx = item.corners[1].x, tly = h - item.corners[1].y;
+  const float ex = item.corners[2].x - tlx, ey = h - item.corners[2].y - tly;  // along the top edge
+  const float fx = item.corners[0].x - tlx, fy = h - item.corners[0].y - tly;  // down the left edge
+  const float lenE = ex * ex + ey * ey, lenF = fx * fx + fy * fy;
+  if (lenE < 1e-4f || lenF < 1e-4f) return true;
+  float minX = tlx, maxX = tlx, minY = tly, maxY = tly;
+  for (const Vec3& c : item.corners) {
+    minX = std::min(minX, c.x);
+    maxX = std::max(maxX, c.x);
+    minY = std::min(minY, h - c.y);
+    maxY = std::max(maxY, h - c.y);
+  }
+  SDL_Rect area{0, 0, width_, height_};
+  if (item.clipped) SDL_IntersectRect(&area, &item.clip, &area);
+  const int x0 = std::max(area.x, static_cast<int>(std::floor(minX)));
+  const int y0 = std::max(area.y, static_cast<int>(std::floor(minY)));
+  const int x1 = std::min(area.x + area.w, static_cast<int>(std::ceil(maxX)));
+  const int y1 = std::min(area.y + area.h, static_cast<int>(std::ceil(maxY)));
+  const int bw = x1 - x0, bh = y1 - y0;
+  if (bw <= 0 || bh <= 0) return true;
+  if (!scratch_ || bw > scratchW_ || bh > scratchH_) {
+    if (scratch_) SDL_DestroyTexture(scratch_);
+    scratchW_ = std::max(bw, scratchW_);
+    scratchH_ = std::max(bh, scratchH_);
+    scratch_ = SDL_CreateTexture(renderer_, PIXELS, SDL_TEXTUREACCESS_STREAMING, scratchW_, scratchH_);
+    if (!scratch_) {
+      scratchW_ = scratchH_ = 0;
+      return false;
+    }
+    SDL_SetTextureBlendMode(scratch_, SDL_BLENDMODE_BLEND);
+  }
+  void* from = nullptr;
+  void* to = nullptr;
+  int fromPitch = 0, toPitch = 0;
+  if (SDL_LockTexture(tex, nullptr, &from, &fromPitch) != 0) return false;
+  SDL_Rect part{0, 0, bw, bh};
+  // Locking the scratch first draws whatever earlier turned picture still waits in it.
+  if (SDL_LockTexture(scratch_, &part, &to, &toPitch) != 0) {
+    SDL_UnlockTexture(tex);
+    return false;
+  }
+  // A screen pixel's centre p maps to the picture at s = (p - tl).e / |e|^2 across and
+  // t = (p - tl).f / |f|^2 down; both change by a constant step along a row.
+  const float ds = ex / lenE, dt = fx / lenF;  // per pixel to the right
+  const float dsy = ey / lenE, dty = fy / lenF;  // per pixel down
+  const float sw = static_cast<float>(src.w), sh = static_cast<float>(src.h);
+  const float widthPx = std::sqrt(lenE), heightPx = std::sqrt(lenF);
+  const auto* texels = static_cast<const Uint8*>(from);
+  auto texel = [&](int x, int y) -> Uint32 {
+    return reinterpret_cast<const Uint32*>(texels + static_cast<size_t>(src.y + y) * fromPitch)[src.x + x];
+  };
+  for (int y = 0; y < bh; ++y) {
+    Uint32* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(to) + static_cast<size_t>(y) * toPitch);
+    const float px = x0 + 0.5f - tlx, py = y0 + y + 0.5f - tly;
+    float s = px * ds + py * dsy, t = px * dt + py * dty;
+    for (int x = 0; x < bw; ++x, s += ds, t += dt) {
+      // How much of the pixel the picture covers: its edges are one screen pixel soft, as SDL's.
+      const float across = std::min(s, 1 - s) * widthPx + 0.5f, down = std::min(t, 1 - t) * heightPx + 0.5f;
+      if (across <= 0 || down <= 0) {
+        out[x] = 0;
+        continue;
+      }
+      const Uint32 cover = static_cast<Uint32>(std::min(across, 1.0f) * std::min(down, 1.0f) * 256);
+      // Texel centres sit at half steps; at the edges the outermost texels carry on.
+      const float u = std::clamp(s * sw - 0.5f, 0.0f, sw - 1), v = std::clamp(t * sh - 0.5f, 0.0f, sh - 1);
+      const int iu = static_cast<int>(u), iv = static_cast<int>(v);
+      const int nu = std::min(iu + 1, src.w - 1), nv = std::min(iv + 1, src.h - 1);
+      const Uint32 wu = static_cast<Uint32>((u - iu) * 256), wv = static_cast<Uint32>((v - iv) * 256);
+      const Uint32 p00 = texel(iu, iv), p10 = texel(nu, iv), p01 = texel(iu, nv), p11 = texel(nu, nv);
+      if (((p00 | p10 | p01 | p11) >> 24) == 0) {
+        out[x] = 0;
+        continue;
+      }
+      Uint32 result = 0;
+      for (int shift = 0; shift < 32; shift += 8) {
+        const Uint32 top = ((p00 >> shift) & 0xff) * (256 - wu) + ((p10 >> shift) & 0xff) * wu;
+        const Uint32 bottom = ((p01 >> shift) & 0xff) * (256 - wu) + ((p11 >> shift) & 0xff) * wu;
+        result |= (((top * (256 - wv) + bottom * wv) + (1u << 15)) >> 16) << shift;
+      }
+      if (cover < 256) result = (result & 0xffffffu) | ((((result >> 24) * cover) >> 8) << 24);
+      out[x] = result;
+    }
+  }
+  SDL_UnlockTexture(scratch_);
+  SDL_UnlockTexture(tex);
+  SDL_SetTextureColorMod(scratch_, col.r, col.g, col.b);
+  SDL_SetTextureAlphaMod(scratch_, col.a);
+  SDL_Rect dst{x0, y0, bw, bh};
+  SDL_RenderCopy(renderer_, scratch_, &part, &dst);
+  return true;
 }
 
 void Renderer::fillQuad(const Vec3 corners[4], Color color) {

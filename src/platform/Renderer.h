@@ -92,6 +92,9 @@ class Renderer {
   void issue(const Item& item);
   void setClip(const Item& item);
   SDL_Texture* tinted(SDL_Texture* texture, const TextureInfo& info, SDL_Color color);
+  // A picture turned in the screen plane, drawn by resampling it once into a scratch texture and
+  // blending that upright (SDL's software turn makes and smooths two whole copies every time).
+  bool turnedCopy(const Item& item, SDL_Texture* texture, const SDL_Rect& src, SDL_Color color);
   void drawList();
   void freeLayer();
   SDL_Renderer* renderer_ = nullptr;
@@ -105,6 +108,9 @@ class Renderer {
   // The kept layer: the first `layerItems_` items of the list drawn over the cleared screen.
   SDL_Texture* layer_ = nullptr;
   size_t layerItems_ = 0;
+  // Where turned pictures are resampled; grown to the largest one drawn.
+  SDL_Texture* scratch_ = nullptr;
+  int scratchW_ = 0, scratchH_ = 0;
   // The clip state of the SDL renderer while the list is drawn.
   bool clipSet_ = false;
   SDL_Rect clipNow_{};

@@ -151,6 +151,39 @@ TEST(Renderer, AChangeToAKeptOrBakedPictureShowsOnTheNextFrame) {
   }
 }
 
+// A picture turned in the screen plane is resampled once by the game; it looks as SDL's own turn
+// of the same texture does.
+TEST(Renderer, ATurnedPictureLooksAsSdlTurnsIt) {
+  auto engine = test::headlessEngine(true, 540, 1200);
+  Image* rays = picture("Rays", "Graphics/UI/rays", {60, -40}, {800, 800}, {1, 0.85f, 0.4f, 0.45f});
+  Renderer& r = *engine->renderer();
+  for (float angle : {7.5f, 33.0f, 90.0f, 151.0f, -62.0f}) {
+    SCOPED_TRACE(angle);
+    rays->transform().localEulerAngles.z = angle;
+    // Twice: first blended with its tint, then with the tint baked in.
+    for (int frame = 0; frame < 2; ++frame) {
+      engine->Frame(true);
+      std::vector<uint8_t> game = r.readPixels();
+      // SDL's turn of the same texture with the same tint, over the same frame without the picture.
+      rays->gameObject()->SetActive(false);
+      engine->Frame(true);
+      rays->gameObject()->SetActive(true);
+      std::vector<uint8_t> without = r.readPixels();
+      SDL_Texture* tex = r.spriteTexture(*rays->sprite, 400, 400);
+      ASSERT_NE(tex, nullptr);
+      SDL_SetTextureColorMod(tex, 255, 216, 102);
+      SDL_SetTextureAlphaMod(tex, 114);
+      SDL_FRect dst{270 + 30 - 200.0f, 600 + 20 - 200.0f, 400, 400};
+      SDL_RenderCopyExF(r.sdl(), tex, nullptr, &dst, -angle, nullptr, SDL_FLIP_NONE);
+      std::vector<uint8_t> sdl = r.readPixels();
+      SDL_SetTextureColorMod(tex, 255, 255, 255);
+      SDL_SetTextureAlphaMod(tex, 255);
+      ASSERT_GT(largestDifference(sdl, without), 60) << "the picture shows";
+      EXPECT_LE(largestDifference(game, sdl), 3);
+    }
+  }
+}
+
 class PictureCacheTest : public testing::Test {
  protected:
   void SetUp() override {
