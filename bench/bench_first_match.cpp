@@ -6,7 +6,8 @@
 //
 // Each run is a child process of its own, so that its peak memory is its own.
 // NINEFOLD_BENCH_SHOTS=DIR also writes DIR/match-WxH.png (the fifth guided move about to be
-// made) and DIR/victory-WxH.png (the last frame), the same pictures on every run.
+// made) and DIR/victory-WxH.png (the last frame), the same pictures on every run;
+// NINEFOLD_BENCH_FRAMES=DIR writes DIR/frames-WxH.txt, each frame's game time and milliseconds.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -132,9 +133,11 @@ Figures playFirstMatch(int width, int height) {
   Random::InitState(7);
   if (!SceneManager::LoadSceneNow("GamePlay")) return {};
 
-  std::vector<double> ms;
+  std::vector<double> ms, at;
   ms.reserve(8000);
+  at.reserve(8000);
   auto frame = [&] {
+    at.push_back(Time::time());
     auto t0 = std::chrono::steady_clock::now();
     engine.Frame(true);
     ms.push_back(msSince(t0));
@@ -178,6 +181,14 @@ Figures playFirstMatch(int width, int height) {
   if (!gm || !gm->settled() || moves != 8) return {};
   framesFor(VICTORY_SECONDS);
   if (std::string shot = shotPath("victory", width, height); !shot.empty()) engine.screenshot(shot);
+  if (const char* dir = std::getenv("NINEFOLD_BENCH_FRAMES"); dir && *dir) {
+    // Every frame's game time and drawing time, to find where the slow ones are.
+    std::string file = std::string(dir) + "/frames-" + std::to_string(width) + "x" + std::to_string(height) + ".txt";
+    if (std::FILE* out = std::fopen(file.c_str(), "w")) {
+      for (size_t i = 0; i < ms.size(); ++i) std::fprintf(out, "%.3f %.3f\n", at[i], ms[i]);
+      std::fclose(out);
+    }
+  }
   return summarise(std::move(ms));
 }
 
