@@ -7,7 +7,8 @@
 // by their components' first step), then a log line; the time is taken when that line arrives.
 // A returning player (the second start on the same save, its picture cache filled) and a new
 // player (an empty data folder) are measured apart.
-// NINEFOLD_BENCH_MENU_PATH names the object that makes the menu interactive (default "Play").
+// NINEFOLD_BENCH_MENU_PATH names the object that makes the menu interactive (default its play
+// button, "GUI/Screens/Main/Play").
 #include <SDL.h>
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
@@ -80,7 +81,7 @@ std::string tempPath(const std::string& name) {
 const std::string& startupScript() {
   static const std::string path = [] {
     const char* env = std::getenv("NINEFOLD_BENCH_MENU_PATH");
-    std::string object = env && *env ? env : "Play";
+    std::string object = env && *env ? env : "GUI/Screens/Main/Play";
     std::string p = tempPath("startup.script");
     std::ofstream(p) << "wait-for " << object << " 60\nwait 0.001\nlog menu interactive\nquit\n";
     return p;
