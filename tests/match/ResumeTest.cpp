@@ -10,6 +10,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <memory>
 #include <random>
@@ -185,27 +186,47 @@ TEST_F(Resume, TheFirstMatchKilledMidwayIsTakenUpAtItsScriptedStep) {
   compareWithKill(7, Kill{5, 30}, true);
 }
 
+// A saved match this game cannot take up - a card it does not know (a save from a later version, or
+// changed by hand), or a value of the wrong kind (changed by hand, or damaged) - is dropped before
+// any of it is put in place, and a new match is dealt and plays. (A value of the wrong kind used to
+// stop the reading half-way: the match never started, at every start of the game, as the game
+// starts straight into a saved match.)
 TEST_F(Resume, ASavedMatchThatNoLongerFitsIsDroppedAndANewMatchIsDealt) {
-  savePlayedProfile();
-  ASSERT_TRUE(startMatch(PlayerIndex::PLAYER));
-  ASSERT_TRUE(waitForPlayerTurn());
-  drag(0, 4);
-  engine->RunSeconds(1);  // saved once the card has landed
-  std::string saved = PrefsStore::GetString(MatchSnapshot::KEY, "");
-  ASSERT_FALSE(saved.empty());
-  json j = json::parse(saved);
-  EXPECT_EQ(j["turn"], 1);
-  // A card this game does not know (a save from a later version, or changed by hand).
-  j["hand"][1] = {{"id", "0999"}, {"rarity", 0}};
-  PrefsStore::SetString(MatchSnapshot::KEY, j.dump());
-  restart();
-  LogCapture log;
-  MatchSnapshot::askFirst = false;
-  ASSERT_NE(loadSavedMatch(3), nullptr);
-  engine->RunFrames(2);
-  EXPECT_TRUE(log.containsSubstring("the saved match in progress is dropped"));
-  EXPECT_EQ(gm->turn, 0) << "a new match is dealt";
-  EXPECT_TRUE(gm->GameOn);
+  const std::vector<std::pair<const char*, std::function<void(json&)>>> changes = {
+      {"an unknown card", [](json& j) { j["hand"][1] = {{"id", "0999"}, {"rarity", 0}}; }},
+      {"turn is a text", [](json& j) { j["turn"] = "x"; }},
+      {"a deck is a number", [](json& j) { j["playerDeck"] = 5; }},
+      {"the pending landing is a number", [](json& j) { j["pending"]["landing"] = 3; }},
+      {"a random state is negative", [](json& j) { j["random"][2] = -1; }},
+      {"a tile's bonus is a text", [](json& j) { j["tiles"][0]["mod"] = "x"; }},
+      {"the countdown is past the integer limit", [](json& j) { j["timeRemaining"] = 1e30; }},
+      {"an answer's timer is a text", [](json& j) { j["pending"]["emotes_ui"]["answers"] = {{{"duration", "x"}}}; }},
+  };
+  for (const auto& [what, change] : changes) {
+    SCOPED_TRACE(what);
+    savePlayedProfile();
+    ASSERT_TRUE(startMatch(PlayerIndex::PLAYER));
+    ASSERT_TRUE(waitForPlayerTurn());
+    drag(0, 4);
+    engine->RunSeconds(1);  // saved once the card has landed
+    std::string saved = PrefsStore::GetString(MatchSnapshot::KEY, "");
+    ASSERT_FALSE(saved.empty());
+    json j = json::parse(saved);
+    EXPECT_EQ(j["turn"], 1);
+    change(j);
+    PrefsStore::SetString(MatchSnapshot::KEY, j.dump());
+    restart();
+    LogCapture log;
+    MatchSnapshot::askFirst = false;
+    ASSERT_NE(loadSavedMatch(3), nullptr);
+    engine->RunFrames(2);
+    EXPECT_TRUE(log.containsSubstring("the saved match in progress is dropped"));
+    EXPECT_EQ(log.count(LogLevel::Error), 0);
+    EXPECT_EQ(gm->turn, 0) << "a new match is dealt";
+    EXPECT_TRUE(gm->GameOn);
+    EXPECT_FALSE(PrefsStore::HasKey(MatchSnapshot::KEY)) << "and the next start goes to the menu";
+    restart();
+  }
 }
 
 TEST_F(Resume, GivingUpTheSavedMatchSettlesItAsADefeat) {
