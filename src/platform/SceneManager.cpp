@@ -38,7 +38,7 @@ State& S() {
 }
 
 constexpr double WARM_BUDGET_SECONDS = 0.008;
-constexpr int WARM_PER_FRAME = 2;
+constexpr int WARM_PER_FRAME = 32;
 
 std::shared_ptr<GameObject> build(const std::string& name, const std::shared_ptr<const Json>& file) {
   Engine& e = Engine::Get();
