@@ -85,6 +85,12 @@ float Transform::worldRotationZ() const {
   return z;
 }
 
+void Transform::placeCentred(Vec2 pos, Vec2 size) {
+  anchorMin = anchorMax = pivot = {0.5f, 0.5f};
+  anchoredPosition = pos;
+  sizeDelta = size;
+}
+
 void Transform::copyLocal(const Transform& from) {
   anchorMin = from.anchorMin;
   anchorMax = from.anchorMax;

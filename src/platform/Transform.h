@@ -51,6 +51,8 @@ class Transform {
   // Takes another transform's anchors, pivot, position, depth, size, scale and rotation (its
   // parent stays): a copy in the same place relative to its own parent.
   void copyLocal(const Transform& from);
+  // Anchored and pivoted at the parent's centre, `pos` from it, `size` big.
+  void placeCentred(Vec2 pos, Vec2 size);
 
   // Corners in window pixels: bottom-left, top-left, top-right, bottom-right.
   std::array<Vec3, 4> worldCorners() const;

@@ -39,10 +39,7 @@ constexpr std::array<float, 8> ARROW_TURN = {45, 0, -45, -90, -135, 180, 135, 90
 
 GameObject* centred(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size) {
   GameObject* o = GameObject::Create(name, parent);
-  Transform& t = o->transform();
-  t.anchorMin = t.anchorMax = t.pivot = {0.5f, 0.5f};
-  t.anchoredPosition = pos;
-  t.sizeDelta = size;
+  o->transform().placeCentred(pos, size);
   return o;
 }
 
@@ -94,9 +91,7 @@ void bigCard(GameObject* parent, const Card& from, Vec2 pos) {
   GameObject* o = c->gameObject();
   o->SetParent(parent, false);
   Transform& t = o->transform();
-  t.anchorMin = t.anchorMax = t.pivot = {0.5f, 0.5f};
-  t.anchoredPosition = pos;
-  t.sizeDelta = CARD_SIZE;
+  t.placeCentred(pos, CARD_SIZE);
   t.localScale = {1, 1, 1};
   t.localEulerAngles = {0, 0, 0};
   c->Init(from.id, true, from.rarity);

@@ -58,10 +58,7 @@ GameObject* stretched(const std::string& name, GameObject* parent) {
 
 GameObject* centred(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size) {
   GameObject* o = GameObject::Create(name, parent);
-  Transform& t = o->transform();
-  t.anchorMin = t.anchorMax = t.pivot = {0.5f, 0.5f};
-  t.anchoredPosition = pos;
-  t.sizeDelta = size;
+  o->transform().placeCentred(pos, size);
   return o;
 }
 

@@ -50,16 +50,7 @@ class ScrollRectTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) engine_->Frame(false);
   }
   // Presses at `from`, moves through each step (one frame each), releases at the last point.
-  void drag(Vec2 from, const std::vector<Vec2>& steps) {
-    Input::InjectPointerDown(from);
-    engine_->Frame(false);
-    for (Vec2 s : steps) {
-      Input::InjectPointerMove(s);
-      engine_->Frame(false);
-    }
-    Input::InjectPointerUp(steps.empty() ? from : steps.back());
-    engine_->Frame(false);
-  }
+  void drag(Vec2 from, const std::vector<Vec2>& steps) { test::pointerGesture(*engine_, from, steps); }
 
   std::unique_ptr<Engine> engine_;
   GameObject* view_ = nullptr;

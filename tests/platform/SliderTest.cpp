@@ -53,17 +53,7 @@ class SliderTest : public ::testing::Test {
     slider_->onRelease.AddListener([this](float v) { releases_.push_back(v); });
     engine_->Frame(false);
   }
-  void gesture(Vec2 from, const std::vector<Vec2>& steps) {
-    Input::InjectPointerMove(from);
-    Input::InjectPointerDown(from);
-    engine_->Frame(false);
-    for (Vec2 s : steps) {
-      Input::InjectPointerMove(s);
-      engine_->Frame(false);
-    }
-    Input::InjectPointerUp(steps.empty() ? from : steps.back());
-    engine_->Frame(false);
-  }
+  void gesture(Vec2 from, const std::vector<Vec2>& steps) { test::pointerGesture(*engine_, from, steps); }
   float handleX() const { return handle_->transform().position().x; }
 
   std::unique_ptr<Engine> engine_;

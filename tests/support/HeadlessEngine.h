@@ -1,8 +1,10 @@
 // A headless engine for tests: simulated clock, seeded random, optional software drawing.
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "platform/Engine.h"
+#include "platform/Input.h"
 #include "platform/Random.h"
 
 namespace test {
@@ -17,6 +19,20 @@ inline std::unique_ptr<eng::Engine> headlessEngine(bool video = false, int width
   cfg.targetFrameRate = fps;
   eng::Random::InitState(1234);
   return std::make_unique<eng::Engine>(cfg);
+}
+
+// Puts the pointer at `from` and presses, moves through each step (a frame each) and lets go at
+// the last point (or where it pressed).
+inline void pointerGesture(eng::Engine& engine, eng::Vec2 from, const std::vector<eng::Vec2>& steps) {
+  eng::Input::InjectPointerMove(from);
+  eng::Input::InjectPointerDown(from);
+  engine.Frame(false);
+  for (eng::Vec2 s : steps) {
+    eng::Input::InjectPointerMove(s);
+    engine.Frame(false);
+  }
+  eng::Input::InjectPointerUp(steps.empty() ? from : steps.back());
+  engine.Frame(false);
 }
 
 }  // namespace test
