@@ -226,7 +226,6 @@ void InventoryManager::ChangeInventoryScreen(InventoryScreens screen) {
       sellingAllowed = true;
       break;
   }
-  currentScreen_ = screen;
 }
 
 void InventoryManager::setCardsCounter(bool visible) {

@@ -163,7 +163,6 @@ class InventoryManager : public eng::Component {
   bool isSlotAvailable() const;
   CardSlot* getSelectedSlot() const;
   void setCardsCounter(bool visible);
-  InventoryScreens currentScreen() const { return currentScreen_; }
 
   // Merging.
   void initAnvil();
@@ -225,7 +224,6 @@ class InventoryManager : public eng::Component {
   void updateScrollArrow(float verticalPosition);
   float rowStep() const;
 
-  InventoryScreens currentScreen_ = InventoryScreens::MAIN;
   bool initialised_ = false;
   // Why the last limits check marked deck places (shown when a marked place is tapped).
   DeckLimits::Reason lastRefusal_ = DeckLimits::Reason::NONE;

@@ -66,7 +66,6 @@ class MenuUIManager : public eng::Component {
   static std::string BonusKey(Deck::BonusName bonus);
 
   MenuManager* menuManager() const;
-  CoinAnimator* coinAnimator() const { return coinAnimator_.get(); }
 
  private:
   void evaluateSwipe(eng::Vec2 end);

@@ -20,7 +20,6 @@ class Time {
   // Game seconds per real second (1 = normal speed); applies from the next frame.
   static float timeScale() { return timeScale_; }
   static void setTimeScale(float scale);
-  static float fixedDeltaTime() { return static_cast<float>(FIXED_DELTA); }
   static int64_t frameCount() { return frameCount_; }
   // Fixed steps follow the real clock: 50 per real second at any time scale.
   static int64_t fixedStepCount() { return fixedSteps_; }
