@@ -141,12 +141,7 @@ void Dropdown::Show() {
   const Transform& tt = tmpl->transform();
   saved_.parent = tmpl->parent() ? tmpl->parent()->ref() : Ref<GameObject>();
   saved_.sibling = tmpl->siblingIndex();
-  saved_.anchorMin = tt.anchorMin;
-  saved_.anchorMax = tt.anchorMax;
-  saved_.pivot = tt.pivot;
-  saved_.anchoredPosition = tt.anchoredPosition;
-  saved_.sizeDelta = tt.sizeDelta;
-  saved_.localScale = tt.localScale;
+  saved_.place.copyLocal(tt);
   saved_.contentPosition = content->transform().anchoredPosition;
   saved_.contentSize = content->transform().sizeDelta;
   saved_.itemActive = item->activeSelf();
@@ -284,13 +279,7 @@ void Dropdown::Hide() {
   }
   tmpl->SetParent(home, false);
   tmpl->SetSiblingIndex(saved_.sibling);
-  Transform& t = tmpl->transform();
-  t.anchorMin = saved_.anchorMin;
-  t.anchorMax = saved_.anchorMax;
-  t.pivot = saved_.pivot;
-  t.anchoredPosition = saved_.anchoredPosition;
-  t.sizeDelta = saved_.sizeDelta;
-  t.localScale = saved_.localScale;
+  tmpl->transform().copyLocal(saved_.place);
   if (GameObject* c = content_.get()) {
     c->transform().anchoredPosition = saved_.contentPosition;
     c->transform().sizeDelta = saved_.contentSize;

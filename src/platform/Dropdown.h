@@ -10,6 +10,7 @@
 #include "platform/Event.h"
 #include "platform/PointerHandlers.h"
 #include "platform/Sprite.h"
+#include "platform/Transform.h"
 
 namespace eng {
 
@@ -73,8 +74,8 @@ class Dropdown : public Component, public IPointerClickHandler {
   struct Saved {
     Ref<GameObject> parent;
     int sibling = 0;
-    Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
-    Vec3 localScale;
+    // The template's place under its home (a record of the fields only, belonging to no object).
+    Transform place{nullptr};
     Vec2 contentPosition, contentSize;
     bool itemActive = true;
   } saved_;

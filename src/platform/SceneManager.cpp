@@ -170,18 +170,19 @@ void SceneManager::Tick() {
   if (s.pending.empty()) return;
   Pending& p = s.pending.front();
   double start = Time::realtimeSinceStartup();
+  // The scene is given up: its operation ends as failed and the next one may start.
+  auto giveUp = [&](const char* what) {
+    Log::Error("scene " + p.name + " could not be " + what);
+    p.op->failed_ = true;
+    p.op->done_ = true;
+    std::string name = p.name;
+    s.pending.pop_front();
+    failed(name);
+  };
   switch (p.stage) {
     case 0:
       p.file = SceneLoader::LoadFile("Scenes/" + p.name);
-      if (!p.file) {
-        Log::Error("scene " + p.name + " could not be loaded");
-        p.op->failed_ = true;
-        p.op->done_ = true;
-        std::string name = p.name;
-        s.pending.pop_front();
-        failed(name);
-        return;
-      }
+      if (!p.file) return giveUp("loaded");
       p.resources = SceneLoader::CollectResources(*p.file);
       p.op->progress_ = 0.1f;
       p.stage = 1;
@@ -201,15 +202,7 @@ void SceneManager::Tick() {
     }
     case 2:
       p.built = build(p.name, p.file);
-      if (!p.built) {
-        Log::Error("scene " + p.name + " could not be built");
-        p.op->failed_ = true;
-        p.op->done_ = true;
-        std::string name = p.name;
-        s.pending.pop_front();
-        failed(name);
-        return;
-      }
+      if (!p.built) return giveUp("built");
       p.op->progress_ = 1.0f;
       p.op->done_ = true;
       p.stage = 3;
