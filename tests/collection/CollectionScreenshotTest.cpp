@@ -17,6 +17,7 @@
 #include "platform/Text.h"
 #include "shell/LocalizationManager.h"
 #include "support/ScreenText.h"
+#include "support/TestOutput.h"
 
 using namespace eng;
 using namespace collectiontest;
@@ -65,13 +66,8 @@ class CollectionShots : public CollectionFixture, public testing::WithParamInter
 
   void shoot(const std::string& name) {
     run(1.2);  // swap and pop animations settle
-    fs::path dir = fs::path(NINEFOLD_BINARY_DIR) / "screenshots";
-    fs::create_directories(dir);
-    std::string language = GetParam().language;
-    fs::path file = dir / ("collection_" + name + "_" + std::to_string(width) + "x" + std::to_string(height) +
-                           (language == "English" ? "" : "_" + language) + ".png");
-    ASSERT_TRUE(engine->screenshot(file.string())) << file;
-    EXPECT_GT(fs::file_size(file), 20000u) << file;
+    fs::path file = test::screenshotFile(test::shotFileName("collection_" + name, width, height, GetParam().language));
+    ASSERT_TRUE(test::writePicture(*engine, file));
     checkLayout(name);
   }
 

@@ -24,6 +24,7 @@
 #include "match/GameManager.h"
 #include "match/GameplayTutorial.h"
 #include "match/MatchRecorder.h"
+#include "match/MatchTestSupport.h"
 #include "platform/AdService.h"
 #include "platform/GameObject.h"
 #include "platform/PrefsStore.h"
@@ -31,19 +32,13 @@
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
 #include "support/HeadlessEngine.h"
+#include "support/TestOutput.h"
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;
 using namespace eng;
 
 namespace {
-
-fs::path scratch(const std::string& name) {
-  fs::path p = fs::path(NINEFOLD_BINARY_DIR) / "test-output" / name;
-  fs::remove_all(p);
-  fs::create_directories(p);
-  return p;
-}
 
 // Runs the program with each argument list at the same time; returns what each printed on stdout
 // and its exit code.
@@ -251,7 +246,7 @@ json withoutTimings(json summary) {
 }  // namespace
 
 TEST(MatchRecord, FiftySimulatedMatchesAreRecordedWholeChainedAndPlayAsWithoutTheRecord) {
-  fs::path dir = scratch("match-record-simulate");
+  fs::path dir = test::freshFolder("match-record-simulate");
   fs::path record = dir / "matches.jsonl";
   std::vector<ProgramRun> runs = runPrograms({"--simulate 50 --seed 3 --record " + record.string(), "--simulate 50 --seed 3"});
   const std::string& recorded = runs[0].out;
@@ -314,35 +309,13 @@ TEST(MatchRecord, FiftySimulatedMatchesAreRecordedWholeChainedAndPlayAsWithoutTh
 }
 
 // The real match scene in this process, on a fresh save, recorded into a file.
-class RecordedMatch : public ::testing::Test {
+class RecordedMatch : public matchtest::MatchFixture {
  protected:
-  void SetUp() override {
-    engine = test::headlessEngine();
-    AdService::SetInstance(std::make_shared<LocalAdService>(false));
-  }
   void TearDown() override {
     MatchRecorder::Close();  // while the board it follows still stands
-    gm = nullptr;
-    engine.reset();
+    MatchFixture::TearDown();
   }
-
-  GameManager* load(uint64_t seed) {
-    Random::InitState(seed);
-    gm = nullptr;
-    if (!SceneManager::LoadSceneNow("GamePlay")) return nullptr;
-    engine->Frame(false);
-    GameObject* o = SceneManager::Find("GameManager");
-    gm = o ? o->GetComponent<GameManager>() : nullptr;
-    return gm;
-  }
-  bool runUntil(const std::function<bool()>& done, double seconds) {
-    double limit = Time::time() + seconds;
-    while (!done()) {
-      if (Time::time() > limit) return false;
-      engine->Frame(false);
-    }
-    return true;
-  }
+  // The turn is open and no hand card is held.
   bool playerCanPlace() const {
     return gm && gm->GameOn && gm->playerOnTurn == PlayerIndex::PLAYER && gm->turnAvailable && gm->timeIsRunnig &&
            !gm->hoveringSlot;
@@ -354,16 +327,13 @@ class RecordedMatch : public ::testing::Test {
     gm->DeselectHover();
     gm->ExitTileHoover();
   }
-
-  std::unique_ptr<Engine> engine;
-  GameManager* gm = nullptr;
 };
 
 TEST_F(RecordedMatch, TheScriptedFirstMatchIsRecordedAsItsScriptPlaysIt) {
-  fs::path dir = scratch("match-record-first-match");
+  fs::path dir = test::freshFolder("match-record-first-match");
   fs::path record = dir / "first.jsonl";
   ASSERT_TRUE(MatchRecorder::Open(record.string(), 7));
-  ASSERT_NE(load(7), nullptr);
+  ASSERT_NE(loadMatch(7), nullptr);
   GameplayTutorial* script = gm->tutorialManager.get();
   ASSERT_NE(script, nullptr) << "a fresh save plays the scripted first match";
   std::vector<int> enemyTurns(script->enemyTurns.begin(), script->enemyTurns.end());
@@ -476,17 +446,17 @@ TEST_F(RecordedMatch, TheScriptedFirstMatchIsRecordedAsItsScriptPlaysIt) {
 }
 
 TEST_F(RecordedMatch, GivingUpWhileACardLandsWritesTheResolvedPlacementBeforeTheEndAndNothingAfter) {
-  fs::path record = scratch("match-record-give-up") / "give-up.jsonl";
+  fs::path record = test::freshFolder("match-record-give-up") / "give-up.jsonl";
   PrefsStore::SetInt("tutorialCompleted", 1);
   // The coin is the game's own: find a seed that lets the player begin, then record that match.
   uint64_t seed = 1;
   for (; seed < 64; ++seed) {
-    ASSERT_NE(load(seed), nullptr);
+    ASSERT_NE(loadMatch(seed), nullptr);
     if (gm->playerOnTurn == PlayerIndex::PLAYER && !gm->tutorialActive) break;
   }
   ASSERT_LT(seed, 64u);
   ASSERT_TRUE(MatchRecorder::Open(record.string(), seed));
-  ASSERT_NE(load(seed), nullptr);
+  ASSERT_NE(loadMatch(seed), nullptr);
   ASSERT_TRUE(runUntil([&] { return playerCanPlace(); }, 10));
   int slot = -1;
   for (int i = 0; i < 3 && slot < 0; ++i)
@@ -523,7 +493,7 @@ TEST_F(RecordedMatch, GivingUpWhileACardLandsWritesTheResolvedPlacementBeforeThe
 }
 
 TEST(MatchRecord, AKilledRunLeavesEveryWrittenLineWhole) {
-  fs::path dir = scratch("match-record-killed");
+  fs::path dir = test::freshFolder("match-record-killed");
   fs::path record = dir / "killed.jsonl";
   // Long enough to be still running when it is killed.
   // Its own save folder: a killed run cannot remove a temporary one.
@@ -541,7 +511,7 @@ TEST(MatchRecord, AKilledRunLeavesEveryWrittenLineWhole) {
 }
 
 TEST(MatchRecord, APlainRunRecordsTheMatchItIsPlayingAndABadFileStopsTheRun) {
-  fs::path dir = scratch("match-record-plain");
+  fs::path dir = test::freshFolder("match-record-plain");
   fs::path record = dir / "plain.jsonl";
   std::vector<ProgramRun> runs = runPrograms(
       {"--headless --data-dir " + (dir / "data").string() + " --scene GamePlay --seconds 12 --record " + record.string(),

@@ -20,6 +20,7 @@
 #include "platform/Text.h"
 #include "shell/LocalizationManager.h"
 #include "support/ScreenText.h"
+#include "support/TestOutput.h"
 
 using namespace eng;
 using namespace matchtest;
@@ -66,13 +67,8 @@ class MatchShots : public MatchFixture, public ::testing::WithParamInterface<Sho
 
   // Writes the picture and checks what a player would call cut off or unreadable.
   void shoot(const std::string& name) {
-    fs::path dir = fs::path(NINEFOLD_BINARY_DIR) / "screenshots";
-    fs::create_directories(dir);
-    std::string language = GetParam().language;
-    fs::path file = dir / ("match_" + name + "_" + std::to_string(width) + "x" + std::to_string(height) +
-                           (language == "English" ? "" : "_" + language) + ".png");
-    ASSERT_TRUE(engine->screenshot(file.string())) << file;
-    EXPECT_GT(fs::file_size(file), 20000u) << file;
+    fs::path file = test::screenshotFile(test::shotFileName("match_" + name, width, height, GetParam().language));
+    ASSERT_TRUE(test::writePicture(*engine, file));
     checkLayout(name);
   }
 

@@ -32,9 +32,7 @@ class ShopTest : public StoreFixture {
  protected:
   void SetUp() override {
     StoreFixture::SetUp();
-    // A player past the tutorial.
-    PrefsStore::SetInt("tutorialStage", 9);
-    PrefsStore::SetInt("tutorialCompleted", 1);
+    pastTheGuide();
   }
   void openMenu() {
     ASSERT_TRUE(load("Menu"));

@@ -31,8 +31,7 @@ class StoreMenuTest : public StoreFixture {
  protected:
   void SetUp() override {
     StoreFixture::SetUp();
-    PrefsStore::SetInt("tutorialStage", 9);
-    PrefsStore::SetInt("tutorialCompleted", 1);
+    pastTheGuide();
   }
   void openMenu() {
     ASSERT_TRUE(load("Menu"));

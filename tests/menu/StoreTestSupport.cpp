@@ -3,6 +3,7 @@
 
 #include "audio/SoundBoard.h"
 #include "platform/Input.h"
+#include "platform/PrefsStore.h"
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
 #include "support/HeadlessEngine.h"
@@ -11,6 +12,11 @@
 using namespace eng;
 
 namespace storetest {
+
+void StoreFixture::pastTheGuide() {
+  eng::PrefsStore::SetInt("tutorialStage", 9);
+  eng::PrefsStore::SetInt("tutorialCompleted", 1);
+}
 
 void StoreFixture::SetUp() {
   // The shared test environment starts every test on a fresh store, catalogue and sound board.

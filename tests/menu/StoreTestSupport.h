@@ -20,6 +20,8 @@ class StoreFixture : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
+  // The saved progress of a player past the guide.
+  static void pastTheGuide();
   // Loads a scene (from the fixtures or the game's resources) and runs its first frame.
   bool load(const std::string& scene);
   eng::GameObject* find(const std::string& path) const;

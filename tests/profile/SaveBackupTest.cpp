@@ -12,19 +12,13 @@
 #include "platform/PrefsStore.h"
 #include "profile/SaveBackup.h"
 #include "support/GameProgram.h"
+#include "support/TestOutput.h"
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;
 using eng::PrefsStore;
 
 namespace {
-
-fs::path scratch(const std::string& name) {
-  fs::path p = fs::path(NINEFOLD_BINARY_DIR) / "test-output" / name;
-  fs::remove_all(p);
-  fs::create_directories(p);
-  return p;
-}
 
 std::string readFile(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -43,7 +37,7 @@ class SaveBackupTest : public ::testing::Test {
     std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     for (char& c : name)
       if (c == '/') c = '_';
-    dir = scratch("save-backup-" + name);
+    dir = test::freshFolder("save-backup-" + name);
     files = dir / "replays";
     fs::create_directories(files);
     SaveBackup::SetFilesFolder(files.string());

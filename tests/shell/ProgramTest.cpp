@@ -8,6 +8,8 @@
 #include <fstream>
 #include <string>
 
+#include "support/TestOutput.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -27,19 +29,10 @@ RunResult run(const std::string& args) {
   return RunResult{WIFEXITED(status) ? WEXITSTATUS(status) : -1, text};
 }
 
-fs::path scratch(const std::string& name) {
-  fs::path p = fs::path(NINEFOLD_BINARY_DIR) / "test-output" / name;
-  fs::remove_all(p);
-  fs::create_directories(p);
-  return p;
-}
-
 TEST(Program, HeadlessScreenshotsOfTheSplashAtTwoSizes) {
-  fs::path dir = scratch("program-shots");
-  fs::path shots = fs::path(NINEFOLD_BINARY_DIR) / "screenshots";
-  fs::create_directories(shots);
+  fs::path dir = test::freshFolder("program-shots");
   for (std::string size : {"1080x2400", "540x1200"}) {
-    fs::path png = shots / ("splash_" + size + ".png");
+    fs::path png = test::screenshotFile("splash_" + size + ".png");
     fs::remove(png);
     // The second frame: the splash counts up while the menu loads behind it.
     RunResult r = run("--headless --data-dir " + (dir / size).string() + " --size " + size + " --frames 2 --screenshot " +
@@ -55,7 +48,7 @@ TEST(Program, HeadlessScreenshotsOfTheSplashAtTwoSizes) {
 }
 
 TEST(Program, ARunOfSomeSecondsEndsCleanlyWhateverSceneItReached) {
-  fs::path dir = scratch("program-seconds");
+  fs::path dir = test::freshFolder("program-seconds");
   RunResult r = run("--headless --data-dir " + dir.string() + " --seconds 3");
   EXPECT_EQ(r.code, 0) << r.output;
   EXPECT_TRUE(fs::exists(dir / "prefs.db"));
@@ -71,7 +64,7 @@ TEST(Program, BadOptionsPrintTheUsageAndExitWithTwo) {
 }
 
 TEST(Program, AFailedScriptStepEndsTheRunNamingTheStep) {
-  fs::path dir = scratch("program-script");
+  fs::path dir = test::freshFolder("program-script");
   fs::path script = dir / "s.script";
   std::ofstream(script) << "# check the splash\nwait 0.1\nexpect-text LoadingText Nothing like this\n";
   RunResult r = run("--headless --data-dir " + (dir / "data").string() + " --script " + script.string());
