@@ -52,6 +52,21 @@ class EnvVar {
 };
 
 // A private session bus: dbus-daemon with no service files, so nothing is started on demand.
+// A fresh folder in the system's temporary directory, removed with everything in it when the test
+// ends, whichever way it ends.
+struct TempFolder {
+  explicit TempFolder(const std::string& prefix) {
+    std::error_code ec;
+    std::string pattern = (fs::temp_directory_path(ec) / (prefix + "XXXXXX")).string();
+    if (!ec && mkdtemp(pattern.data())) path = pattern;
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    if (!path.empty()) fs::remove_all(path, ec);
+  }
+  std::string path;
+};
+
 class PrivateBus {
  public:
   bool start(const fs::path& dir) {
@@ -69,8 +84,12 @@ class PrivateBus {
     while (!address.empty() && (address.back() == '\n' || address.back() == '\r')) address.pop_back();
     return !address.empty() && pid > 0;
   }
+  // Stops the bus and waits (up to two seconds) until it is gone, so that its socket is not
+  // written again into a folder being removed.
   ~PrivateBus() {
-    if (pid > 0) kill(pid, SIGTERM);
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    for (int i = 0; i < 200 && kill(pid, 0) == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   std::string address;
   int pid = 0;
@@ -194,10 +213,10 @@ double secondsOf(F f) {
 }
 
 TEST(DesktopNotifier, without_a_session_bus_it_drops_notifications_and_says_why) {
-  char pattern[] = "/tmp/ninefold-nobus-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
+  TempFolder folder("ninefold-nobus-");
+  ASSERT_FALSE(folder.path.empty());
   EnvVar address("DBUS_SESSION_BUS_ADDRESS", nullptr);
-  EnvVar runtime("XDG_RUNTIME_DIR", pattern);
+  EnvVar runtime("XDG_RUNTIME_DIR", folder.path.c_str());
   EXPECT_FALSE(DesktopNotifier::SessionBusAvailable());
   LogCapture log;
   DesktopNotifier notifier("Test");
@@ -209,17 +228,15 @@ TEST(DesktopNotifier, without_a_session_bus_it_drops_notifications_and_says_why)
   EXPECT_TRUE(log.containsSubstring("no session bus"));
   notifier.Show(reward(2), CHANNEL);  // dropped at once from now on
   EXPECT_TRUE(notifier.WaitIdle(1));
-  std::error_code ec;  // the bus may still be removing its socket
-  fs::remove_all(pattern, ec);
 }
 
 TEST(DesktopNotifier, hands_notifications_to_the_service_on_the_session_bus) {
   if (std::system("command -v dbus-daemon >/dev/null 2>&1") != 0) GTEST_SKIP() << "dbus-daemon is not installed";
-  char pattern[] = "/tmp/ninefold-bus-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
+  TempFolder folder("ninefold-bus-");
+  ASSERT_FALSE(folder.path.empty());
   {
     PrivateBus bus;
-    ASSERT_TRUE(bus.start(pattern));
+    ASSERT_TRUE(bus.start(folder.path));
     EnvVar address("DBUS_SESSION_BUS_ADDRESS", bus.address.c_str());
     // The bus this process shares (libnotify's) must not end the test program when the test's
     // bus goes away.
@@ -253,8 +270,6 @@ TEST(DesktopNotifier, hands_notifications_to_the_service_on_the_session_bus) {
     notifier.Withdraw(3);
     EXPECT_TRUE(notifier.WaitIdle(30));
   }
-  std::error_code ec;  // the bus may still be removing its socket
-  fs::remove_all(pattern, ec);
 }
 
 }  // namespace
