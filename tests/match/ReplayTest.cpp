@@ -26,6 +26,7 @@
 #include "platform/Time.h"
 #include "platform/Tweener.h"
 #include "support/GameProgram.h"
+#include "support/TestOutput.h"
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;
@@ -34,12 +35,7 @@ using namespace matchtest;
 
 namespace {
 
-fs::path scratch(const std::string& name) {
-  fs::path p = fs::path(NINEFOLD_BINARY_DIR) / "test-output" / ("replay-" + name);
-  fs::remove_all(p);
-  fs::create_directories(p);
-  return p;
-}
+fs::path scratch(const std::string& name) { return test::freshFolder("replay-" + name); }
 
 std::vector<json> events(const fs::path& file) {
   std::vector<json> out;

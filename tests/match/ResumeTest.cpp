@@ -32,6 +32,7 @@
 #include "platform/Tweener.h"
 #include "support/GameProgram.h"
 #include "support/HeadlessEngine.h"
+#include "support/TestOutput.h"
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;
@@ -44,10 +45,7 @@ fs::path scratch(const std::string& name) {
   std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
   for (char& c : test)
     if (c == '/') c = '_';
-  fs::path p = fs::path(NINEFOLD_BINARY_DIR) / "test-output" / ("resume-" + name + "-" + test);
-  fs::remove_all(p);
-  fs::create_directories(p);
-  return p;
+  return test::freshFolder("resume-" + name + "-" + test);
 }
 
 std::vector<std::string> lines(const fs::path& file) {
