@@ -18,3 +18,9 @@ std::string ToString(CardType type);
 std::string ToString(Factions faction);
 std::string ToString(Rarity rarity);
 std::string ToString(PlayerIndex player);
+
+// Keys of the names players read, in the localization tables ("faction_folk", "rarity_rare",
+// "card_type_spell"); null for a value outside the enumeration.
+const char* NameKey(CardType type);
+const char* NameKey(Factions faction);
+const char* NameKey(Rarity rarity);

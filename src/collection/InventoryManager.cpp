@@ -546,14 +546,10 @@ void InventoryManager::openChosenCardPopup(Card* card) {
     slot->InsertCard(copy);
   }
   if (Text* info = chosenCardInfo.get()) {
-    static const char* const rarities[] = {"rarity_common", "rarity_rare", "rarity_epic", "rarity_legendary"};
-    static const char* const factions[] = {"faction_folk",   "faction_goblin", "faction_hunter",
-                                           "faction_wizard", "faction_undead", "faction_knight"};
-    static const char* const types[] = {"card_type_hero", "card_type_spell", "card_type_building"};
-    const int r = static_cast<int>(card->rarity), f = static_cast<int>(card->fraction) - 1,
-              t = static_cast<int>(card->cardType);
-    if (r >= 0 && r < 4 && f >= 0 && f < 6 && t >= 0 && t < 3)
-      setLocalized(info, "collection_card_info", {rarities[r], factions[f], types[t]}, true);
+    const char* rarity = NameKey(card->rarity);
+    const char* faction = NameKey(card->fraction);
+    const char* type = NameKey(card->cardType);
+    if (rarity && faction && type) setLocalized(info, "collection_card_info", {rarity, faction, type}, true);
   }
   setActive(midBar, false);
   setActive(inventoryPanel, false);

@@ -1,9 +1,9 @@
 // Building the match history screen and starting a replay from it.
 #include "menu/HistoryScreen.h"
 
-#include <array>
 #include <cmath>
 
+#include "cards/CardEnums.h"
 #include "match/MatchReplay.h"
 #include "platform/Button.h"
 #include "platform/ComponentRegistry.h"
@@ -25,9 +25,11 @@ constexpr const char* WON_COLOR = "green";
 constexpr const char* LOST_COLOR = "red";
 constexpr const char* LEFT_COLOR = "orange";
 
-constexpr std::array<const char*, MatchHistory::FACTIONS + 1> FACTION_KEYS = {
-    "history_mixed_deck", "faction_folk",   "faction_goblin", "faction_hunter",
-    "faction_wizard",     "faction_undead", "faction_knight"};
+// A deck's name: its faction's, or the mixed deck's (0).
+const char* deckKey(int faction) {
+  const char* key = faction > 0 ? NameKey(static_cast<Factions>(faction)) : nullptr;
+  return key ? key : "history_mixed_deck";
+}
 
 std::string say(const std::string& key, const std::vector<std::string>& args = {}) {
   return LocalizationManager::Say(key, args);
@@ -115,7 +117,7 @@ void HistoryScreen::addMatch(size_t index) {
   setText(row, "Result",
           "<color=" + std::string(colour) + ">" + say(key) + "</color>  " + std::to_string(e.playerScore) + " : " +
               std::to_string(e.enemyScore));
-  setText(row, "Deck", arenaName(e.arena) + "  -  " + say(FACTION_KEYS[faction]));
+  setText(row, "Deck", arenaName(e.arena) + "  -  " + say(deckKey(faction)));
   setText(row, "Opponent", say("history_opponent", {std::to_string(e.opponentStars)}));
   setText(row, "Date", shortDate(e.date));
   std::string won = "+" + std::to_string(e.gold) + " <sprite=1>";
@@ -153,8 +155,8 @@ void HistoryScreen::rebuild() {
   addHeading(say("history_by_deck"));
   const auto byFaction = MatchHistory::ByFaction(entries_);
   for (size_t f = 1; f < byFaction.size(); ++f)
-    if (byFaction[f].played > 0) addRate(say(FACTION_KEYS[f]), byFaction[f]);
-  if (byFaction[0].played > 0) addRate(say(FACTION_KEYS[0]), byFaction[0]);
+    if (byFaction[f].played > 0) addRate(say(deckKey(f)), byFaction[f]);
+  if (byFaction[0].played > 0) addRate(say(deckKey(0)), byFaction[0]);
   addHeading(say("history_by_arena"));
   const auto byArena = MatchHistory::ByArena(entries_);
   for (size_t a = 0; a < byArena.size(); ++a)

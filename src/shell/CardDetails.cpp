@@ -66,6 +66,9 @@ std::string sayAt(const std::array<const char*, N>& keys, int index) {
   return index >= 0 && index < static_cast<int>(N) ? say(keys[index]) : std::string();
 }
 
+// The text of a name key, or nothing for a value without a name.
+std::string sayKey(const char* key) { return key ? say(key) : std::string(); }
+
 Text* words(GameObject* o, const std::string& text, float size, const char* colour, TextAlign align) {
   auto* t = o->AddComponent<Text>();
   t->text = text;
@@ -199,10 +202,8 @@ bool CardDetails::Open(const Card& card, bool held) {
   name->outlineWidth = 5;
   name->wrap = false;
   y -= 90;
-  const int faction = static_cast<int>(card.fraction) - 1;
-  const std::string kind = sayAt(FactionLocalizationKeys, faction) + "  \xC2\xB7  " +
-                           sayAt(TypeLocalizationKeys, static_cast<int>(card.cardType)) + "  \xC2\xB7  " +
-                           sayAt(RarityLocalizationKeys, static_cast<int>(card.rarity));
+  const std::string kind = sayKey(NameKey(card.fraction)) + "  \xC2\xB7  " + sayKey(NameKey(card.cardType)) +
+                           "  \xC2\xB7  " + sayKey(NameKey(card.rarity));
   words(centred("Kind", panel, {0, y}, {TEXT_WIDTH, 64}), kind, 46, "frost", TextAlign::Center)->wrap = false;
   y -= 72;
   if (card.cardType != CardType::SPELL) {
@@ -220,7 +221,7 @@ bool CardDetails::Open(const Card& card, bool held) {
       ->lineSpacing = 1.05f;
   y -= 100;
   // The faction's bonus: its first line is the bonus's name, the rest what it does.
-  std::string bonus = sayAt(BonusLocalizationKeys, faction);
+  std::string bonus = sayAt(BonusLocalizationKeys, static_cast<int>(card.fraction) - 1);
   std::string bonusName = bonus, bonusText;
   if (size_t nl = bonus.find('\n'); nl != std::string::npos) {
     bonusName = bonus.substr(0, nl);

@@ -32,14 +32,8 @@ class CardDetails : public eng::Component {
                                                                             "details_rule_building"};
   static constexpr std::array<const char*, 3> PanelLocalizationKeys = {"details_health", "details_bonus",
                                                                          "ui_tap_to_close"};
-  static constexpr std::array<const char*, 6> FactionLocalizationKeys = {
-      "faction_folk", "faction_goblin", "faction_hunter", "faction_wizard", "faction_undead", "faction_knight"};
   static constexpr std::array<const char*, 6> BonusLocalizationKeys = {
       "Folk_bonus", "Goblin_bonus", "Hunter_bonus", "Wizard_bonus", "Undead_bonus", "Knight_bonus"};
-  static constexpr std::array<const char*, 4> RarityLocalizationKeys = {"rarity_common", "rarity_rare",
-                                                                          "rarity_epic", "rarity_legendary"};
-  static constexpr std::array<const char*, 3> TypeLocalizationKeys = {"card_type_hero", "card_type_spell",
-                                                                        "card_type_building"};
 
   // The card shown under a window point (drawn there and not covered by a control), or null.
   static Card* CardAt(eng::Vec2 position);
