@@ -1,5 +1,5 @@
 // Drawing with SDL_Renderer: tree walk with group alpha and clips into a list of quads, the kept
-// layer and baked tints of the software renderer, textured quads, picture cache.
+// layer, changed regions and baked tints of the software renderer, textured quads, picture cache.
 #include "platform/Renderer.h"
 
 #include <SDL.h>
@@ -41,6 +41,12 @@ constexpr Uint8 CLEAR_R = 16, CLEAR_G = 20, CLEAR_B = 38;
 constexpr uint64_t TINT_KEEP_FRAMES = 120;
 constexpr uint64_t SIZE_KEEP_FRAMES = 120;
 constexpr uint64_t SIZE_SWEEP_FRAMES = 30;
+// Changed regions are drawn on their own while they cover less than this share of the screen, and
+// while there are at most this many; past that, the whole frame is drawn.
+constexpr double REGIONS_MOST_SHARE = 0.6;
+constexpr size_t REGIONS_MOST = 12;
+// How far ahead in the lists a changed quad's counterpart is looked for.
+constexpr size_t DIFF_LOOKAHEAD = 48;
 
 bool isSoftware(SDL_Renderer* r) {
   SDL_RendererInfo info;
@@ -121,6 +127,7 @@ void Renderer::freeLayer() {
   if (layer_) SDL_DestroyTexture(layer_);
   layer_ = nullptr;
   layerItems_ = 0;
+  screenKept_ = false;
   if (scratch_) SDL_DestroyTexture(scratch_);
   scratch_ = nullptr;
   scratchW_ = scratchH_ = 0;
@@ -247,6 +254,36 @@ void Renderer::drawList() {
       layerItems_ = 0;
     }
   }
+  // On its own surface the last frame is still there: only where the list changed is drawn again,
+  // from the layer and the quads over it that touch the region, each clipped to it.
+  std::vector<SDL_Rect> regions;
+  if (surface_ && screenKept_ && changedRegions(same, regions)) {
+    redrawn_ = 0;
+    redrawnPixels_ = 0;
+    for (const SDL_Rect& region : regions) {
+      cut_ = region;
+      cutSet_ = true;
+      clipSet_ = false;
+      SDL_RenderSetClipRect(renderer_, &region);
+      if (layerItems_ > 0) {
+        SDL_RenderCopy(renderer_, layer_, &region, &region);
+      } else {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, CLEAR_R, CLEAR_G, CLEAR_B, 255);
+        SDL_RenderFillRect(renderer_, &region);
+      }
+      for (size_t i = layerItems_; i < n; ++i)
+        if (SDL_HasIntersection(&items_[i].bounds, &region)) {
+          issue(items_[i]);
+          ++redrawn_;
+        }
+      redrawnPixels_ += static_cast<long>(region.w) * region.h;
+    }
+    cutSet_ = false;
+    clipSet_ = false;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return;
+  }
   if (layerItems_ > 0) {
     SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
   } else {
@@ -254,6 +291,97 @@ void Renderer::drawList() {
   }
   for (size_t i = layerItems_; i < n; ++i) issue(items_[i]);
   redrawn_ = static_cast<int>(n - layerItems_);
+  redrawnPixels_ = static_cast<long>(width_) * height_;
+  screenKept_ = surface_ != nullptr;
+}
+
+namespace {
+void unite(SDL_Rect& into, const SDL_Rect& r) {
+  if (r.w <= 0 || r.h <= 0) return;
+  if (into.w <= 0 || into.h <= 0) {
+    into = r;
+    return;
+  }
+  SDL_UnionRect(&into, &r, &into);
+}
+
+bool contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+         inner.y + inner.h <= outer.y + outer.h;
+}
+
+// Adds a region, merging it with those it overlaps until all are disjoint.
+void addRegion(std::vector<SDL_Rect>& regions, SDL_Rect r) {
+  if (r.w <= 0 || r.h <= 0) return;
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (size_t i = 0; i < regions.size(); ++i)
+      if (SDL_HasIntersection(&regions[i], &r)) {
+        SDL_UnionRect(&regions[i], &r, &r);
+        regions.erase(regions.begin() + static_cast<long>(i));
+        merged = true;
+        break;
+      }
+  }
+  regions.push_back(r);
+}
+}  // namespace
+
+bool Renderer::changedRegions(size_t same, std::vector<SDL_Rect>& regions) const {
+  const double most = REGIONS_MOST_SHARE * width_ * height_;
+  double area = 0;
+  auto changed = [&](const Item& it) {
+    addRegion(regions, it.bounds);
+    area += static_cast<double>(it.bounds.w) * it.bounds.h;
+    return area <= most;
+  };
+  // Pair the quads of both lists in order; a quad without its twin (gone, new or changed) marks its
+  // pixels. Outside the marks every pixel is covered by the same quads in the same order as before.
+  const std::vector<Item>& was = lastItems_;
+  const std::vector<Item>& now = items_;
+  size_t i = same, j = same;
+  while (i < was.size() && j < now.size()) {
+    if (was[i] == now[j]) {
+      ++i, ++j;
+      continue;
+    }
+    size_t skipWas = 0, skipNow = 0;
+    for (size_t k = 1; k <= DIFF_LOOKAHEAD && !skipWas && !skipNow; ++k) {
+      if (i + k < was.size() && was[i + k] == now[j]) skipWas = k;
+      else if (j + k < now.size() && now[j + k] == was[i]) skipNow = k;
+    }
+    if (!skipWas && !skipNow) skipWas = skipNow = 1;
+    for (size_t k = 0; k < skipWas; ++k)
+      if (!changed(was[i + k])) return false;
+    for (size_t k = 0; k < skipNow; ++k)
+      if (!changed(now[j + k])) return false;
+    i += skipWas;
+    j += skipNow;
+  }
+  for (; i < was.size(); ++i)
+    if (!changed(was[i])) return false;
+  for (; j < now.size(); ++j)
+    if (!changed(now[j])) return false;
+  // A quad that would not look the same cut at a region's edge is drawn whole: the region grows
+  // over it (and may then meet others).
+  for (bool grown = true; grown;) {
+    grown = false;
+    for (size_t r = 0; r < regions.size() && !grown; ++r)
+      for (size_t k = layerItems_; k < now.size(); ++k) {
+        const Item& it = now[k];
+        if (it.cutsExactly || !SDL_HasIntersection(&it.bounds, &regions[r]) || contains(regions[r], it.bounds))
+          continue;
+        SDL_Rect r2 = regions[r];
+        unite(r2, it.bounds);
+        regions.erase(regions.begin() + static_cast<long>(r));
+        addRegion(regions, r2);
+        grown = true;
+        break;
+      }
+  }
+  area = 0;
+  for (const SDL_Rect& r : regions) area += static_cast<double>(r.w) * r.h;
+  return area <= most && regions.size() <= REGIONS_MOST;
 }
 
 void Renderer::drawNode(GameObject* o, float alpha) {
@@ -293,16 +421,22 @@ void Renderer::popClip() {
   if (!clips_.empty()) clips_.pop_back();
 }
 
-void Renderer::setClip(const Item& it) {
-  if (!it.clipped) {
+bool Renderer::setClip(const Item& it) {
+  SDL_Rect clip = it.clip;
+  if (cutSet_) {
+    if (it.clipped && !SDL_IntersectRect(&it.clip, &cut_, &clip)) return false;
+    if (!it.clipped) clip = cut_;
+  } else if (!it.clipped) {
     if (clipSet_) SDL_RenderSetClipRect(renderer_, nullptr);
     clipSet_ = false;
-    return;
+    return true;
   }
-  if (clipSet_ && SDL_RectEquals(&clipNow_, &it.clip)) return;
-  SDL_RenderSetClipRect(renderer_, &it.clip);
-  clipNow_ = it.clip;
+  if (clip.w <= 0 || clip.h <= 0) return false;  // SDL would take an empty clip for none at all
+  if (clipSet_ && SDL_RectEquals(&clipNow_, &clip)) return true;
+  SDL_RenderSetClipRect(renderer_, &clip);
+  clipNow_ = clip;
   clipSet_ = true;
+  return true;
 }
 
 namespace {
@@ -342,7 +476,47 @@ void Renderer::drawQuad(SDL_Texture* tex, const float uv[4], const Vec3 corners[
   } else {
     it.clip = {};
   }
+  setBounds(it);
   items_.push_back(it);
+}
+
+void Renderer::setBounds(Item& it) const {
+  // The same shapes as issue() draws: upright rectangles snapped to whole pixels, copied as they are
+  // or scaled; turned rectangles resampled pixel by pixel; anything else as triangles.
+  const float h = static_cast<float>(height_);
+  const Vec3 &c0 = it.corners[0], &c1 = it.corners[1], &c2 = it.corners[2], &c3 = it.corners[3];
+  SDL_Rect b{};
+  if (near(c0.x, c1.x) && near(c2.x, c3.x) && near(c0.y, c3.y) && near(c1.y, c2.y) && c1.y > c0.y && c3.x > c0.x) {
+    const int left = static_cast<int>(std::round(c0.x)), right = static_cast<int>(std::round(c3.x));
+    const int top = static_cast<int>(std::round(h - c1.y)), bottom = static_cast<int>(std::round(h - c0.y));
+    b = {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+    it.cutsExactly = true;
+    if (it.texture) {
+      int tw = 1, th = 1;
+      SDL_QueryTexture(it.texture, nullptr, nullptr, &tw, &th);
+      const int sw = std::max(1, static_cast<int>(std::lround((it.uv[2] - it.uv[0]) * tw)));
+      const int sh = std::max(1, static_cast<int>(std::lround((it.uv[3] - it.uv[1]) * th)));
+      it.cutsExactly = sw == b.w && sh == b.h;
+    }
+  } else {
+    float minX = c0.x, maxX = c0.x, minY = h - c0.y, maxY = h - c0.y;
+    for (const Vec3& c : it.corners) {
+      minX = std::min(minX, c.x);
+      maxX = std::max(maxX, c.x);
+      minY = std::min(minY, h - c.y);
+      maxY = std::max(maxY, h - c.y);
+    }
+    const int x0 = static_cast<int>(std::floor(minX)) - 1, y0 = static_cast<int>(std::floor(minY)) - 1;
+    b = {x0, y0, static_cast<int>(std::ceil(maxX)) + 1 - x0, static_cast<int>(std::ceil(maxY)) + 1 - y0};
+    // Turned rectangles are resampled from each pixel's own place (software); triangles are not.
+    Vec2 a{c3.x - c0.x, c3.y - c0.y}, e{c1.x - c0.x, c1.y - c0.y};
+    const float la = a.length(), le = e.length();
+    it.cutsExactly = software_ && it.texture && la >= 0.01f && le >= 0.01f &&
+                     std::fabs(a.x * e.x + a.y * e.y) < 0.01f * la * le && a.x * e.y - a.y * e.x > 0;
+  }
+  SDL_Rect screen{0, 0, width_, height_};
+  if (it.clipped) SDL_IntersectRect(&screen, &it.clip, &screen);
+  if (!SDL_IntersectRect(&b, &screen, &it.bounds)) it.bounds = {0, 0, 0, 0};
 }
 
 SDL_Texture* Renderer::tinted(SDL_Texture* tex, const TextureInfo& info, SDL_Color c) {
@@ -393,7 +567,7 @@ SDL_Texture* Renderer::tinted(SDL_Texture* tex, const TextureInfo& info, SDL_Col
 }
 
 void Renderer::issue(const Item& item) {
-  setClip(item);
+  if (!setClip(item)) return;
   SDL_Texture* tex = item.texture;
   SDL_Color col = item.color;
   float h = static_cast<float>(height_);
@@ -505,6 +679,7 @@ bool Renderer::turnedCopy(const Item& item, SDL_Texture* tex, const SDL_Rect& sr
   }
   SDL_Rect area{0, 0, width_, height_};
   if (item.clipped) SDL_IntersectRect(&area, &item.clip, &area);
+  if (cutSet_ && !SDL_IntersectRect(&area, &cut_, &area)) return true;
   const int x0 = std::max(area.x, static_cast<int>(std::floor(minX)));
   const int y0 = std::max(area.y, static_cast<int>(std::floor(minY)));
   const int x1 = std::min(area.x + area.w, static_cast<int>(std::ceil(maxX)));

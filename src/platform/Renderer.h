@@ -1,9 +1,11 @@
 // Draws the object trees with SDL_Renderer: one transformed, tinted quad per picture, texture
 // caches for pictures (SVGs rasterised at the drawn size) and texts. On the software renderer a
 // frame is first listed, then drawn: the part of the list that did not change since the last frame
-// (the backdrop, the board, whatever sits still under what moves) is kept drawn in a layer and
-// copied, tints that stay put are baked into their textures, and opaque pictures are copied
-// without blending - all without changing a pixel of the picture.
+// (the backdrop, the board, whatever sits still under what moves) is kept drawn in a layer, tints
+// that stay put are baked into their textures, and opaque pictures are copied without blending.
+// On its own drawing surface only the screen's regions where the list changed are drawn again
+// (from the layer and the quads over it), the rest of the last frame stays - all without changing
+// a pixel of the picture.
 #pragma once
 #include <SDL_rect.h>
 #include <SDL_pixels.h>
@@ -69,7 +71,11 @@ class Renderer {
   int quadsDrawn() const { return quads_; }
   // Quads of the last frame drawn anew (the rest came from the kept layer).
   int quadsRedrawn() const { return redrawn_; }
+  // Pixels of the last frame drawn anew (a frame drawn whole: the whole screen).
+  long pixelsRedrawn() const { return redrawnPixels_; }
   void clearCaches();
+  // The next frame is drawn whole (something else drew on the screen).
+  void invalidate() { screenKept_ = false; }
 
  private:
   Renderer() = default;
@@ -82,6 +88,11 @@ class Renderer {
     SDL_Color color;
     bool clipped;
     SDL_Rect clip;
+    // Derived: the screen pixels the quad can touch (y down, within its clip and the screen), and
+    // whether a part of it cut out by a clip shows the same pixels as the whole (SDL's scaled
+    // copies and triangles start their sampling afresh at a clip's edge).
+    SDL_Rect bounds;
+    bool cutsExactly;
     bool operator==(const Item& o) const;
   };
   struct TextureInfo {
@@ -90,12 +101,17 @@ class Renderer {
   };
   void drawNode(GameObject* o, float alpha);
   void issue(const Item& item);
-  void setClip(const Item& item);
+  // False when the quad is clipped away entirely.
+  bool setClip(const Item& item);
   SDL_Texture* tinted(SDL_Texture* texture, const TextureInfo& info, SDL_Color color);
   // A picture turned in the screen plane, drawn by resampling it once into a scratch texture and
   // blending that upright (SDL's software turn makes and smooths two whole copies every time).
   bool turnedCopy(const Item& item, SDL_Texture* texture, const SDL_Rect& src, SDL_Color color);
   void drawList();
+  // The regions where the last frame and this one can differ, disjoint; false when drawing the
+  // whole frame is as cheap.
+  bool changedRegions(size_t firstChange, std::vector<SDL_Rect>& regions) const;
+  void setBounds(Item& item) const;
   void freeLayer();
   SDL_Renderer* renderer_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // software target
@@ -103,6 +119,12 @@ class Renderer {
   bool software_ = false;
   int width_ = 0, height_ = 0;
   int quads_ = 0, redrawn_ = 0;
+  long redrawnPixels_ = 0;
+  // The surface holds the last frame as `lastItems_` lists it.
+  bool screenKept_ = false;
+  // While a changed region is drawn: every quad is clipped to it.
+  bool cutSet_ = false;
+  SDL_Rect cut_{};
   std::vector<Rect> clips_;
   std::vector<Item> items_, lastItems_;
   // The kept layer: the first `layerItems_` items of the list drawn over the cleared screen.

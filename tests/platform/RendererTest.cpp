@@ -1,5 +1,5 @@
 // The software renderer's shortcuts change no pixel: a frame drawn over the kept layer, with baked
-// tints and opaque copies, is the frame drawn from scratch; and large pictures kept on disk come
+// tints and opaque copies, and a frame drawn only where it changed, are the frames drawn from scratch; and large pictures kept on disk come
 // back as drawn, while a stale or damaged entry is drawn again and never shown.
 #include <gtest/gtest.h>
 #include <SDL.h>
@@ -18,6 +18,7 @@
 #include "platform/GameObject.h"
 #include "platform/Image.h"
 #include "platform/PictureCache.h"
+#include "platform/RectMask2D.h"
 #include "platform/Renderer.h"
 #include "platform/Sprite.h"
 #include "platform/Text.h"
@@ -151,6 +152,52 @@ TEST(Renderer, AChangeToAKeptOrBakedPictureShowsOnTheNextFrame) {
   }
 }
 
+// Frame after frame drawn only where the list changed, each is the frame drawn whole: pictures
+// moving, scaled from a raster of another size across a changed region's edge, turned, hidden and
+// shown, brought to the front, changing texts, and a picture moving inside a mask.
+TEST(Renderer, FramesDrawnOnlyWhereTheyChangedAreTheFramesDrawnWhole) {
+  auto engine = test::headlessEngine(true, 540, 1200);
+  picture("Backdrop", nullptr, {0, 0}, {1080, 2400}, {0.2f, 0.3f, 0.5f, 1});
+  Image* star = picture("Star", "Graphics/UI/star", {-250, 700}, {300, 300}, {1, 0.7f, 0.7f, 1});
+  Image* coin = picture("Coin", "Graphics/UI/coin", {150, -250}, {420, 420}, {1, 0.6f, 0.6f, 0.8f});
+  Image* rays = picture("Rays", "Graphics/UI/rays", {0, 500}, {400, 400}, {1, 0.85f, 0.4f, 0.45f});
+  picture("Shade", nullptr, {0, -100}, {700, 200}, {0, 0, 0, 0.4f});
+  auto* label = GameObject::Create("Label")->AddComponent<Text>();
+  label->transform().anchoredPosition = {0, -700};
+  label->transform().sizeDelta = {800, 120};
+  label->text = "Round 1";
+  GameObject* window = GameObject::Create("Window");
+  window->transform().anchoredPosition = {0, -1000};
+  window->transform().sizeDelta = {600, 200};
+  window->AddComponent<RectMask2D>();
+  Image* inside = picture("Inside", "Graphics/UI/chest", {-400, 0}, {240, 240}, {1, 1, 1, 1}, window);
+  Image* gem = picture("Gem", "Graphics/UI/gem", {-450, 200}, {220, 220}, {1, 1, 1, 0.9f});
+  Renderer& r = *engine->renderer();
+  const long screen = 540L * 1200;
+  for (int frame = 0; frame < 48; ++frame) {
+    SCOPED_TRACE(frame);
+    gem->transform().anchoredPosition = gem->transform().anchoredPosition + Vec2{29, -23};
+    inside->transform().anchoredPosition.x += 31;
+    // The coin is drawn from its first raster, scaled, on the gem's path.
+    if (frame == 2 || frame == 26) coin->transform().localScale = Vec3{1, 1, 1} * (frame == 2 ? 1.12f : 1.2f);
+    if (frame % 4 == 2) rays->transform().localEulerAngles.z += 11;
+    if (frame == 9) star->gameObject()->SetActive(false);
+    if (frame == 21) star->gameObject()->SetActive(true);
+    if (frame == 27) star->gameObject()->SetAsLastSibling();
+    if (frame % 8 == 5) label->text = "Round " + std::to_string(frame);
+    engine->Frame(true);
+    if (frame % 12 == 11) {
+      ASSERT_LT(r.pixelsRedrawn(), screen / 2) << "only the changed regions were drawn";
+      std::vector<uint8_t> kept = r.readPixels();
+      // The same frame drawn whole, from the same rasters (drawing from scratch would rasterise the
+      // scaled coin anew, at its size now).
+      r.invalidate();
+      engine->Frame(true);
+      EXPECT_EQ(largestDifference(kept, r.readPixels()), 0);
+    }
+  }
+}
+
 // A picture turned in the screen plane is resampled once by the game; it looks as SDL's own turn
 // of the same texture does.
 TEST(Renderer, ATurnedPictureLooksAsSdlTurnsIt) {
@@ -176,6 +223,7 @@ TEST(Renderer, ATurnedPictureLooksAsSdlTurnsIt) {
       SDL_FRect dst{270 + 30 - 200.0f, 600 + 20 - 200.0f, 400, 400};
       SDL_RenderCopyExF(r.sdl(), tex, nullptr, &dst, -angle, nullptr, SDL_FLIP_NONE);
       std::vector<uint8_t> sdl = r.readPixels();
+      r.invalidate();  // drawn over behind the renderer's back
       SDL_SetTextureColorMod(tex, 255, 255, 255);
       SDL_SetTextureAlphaMod(tex, 255);
       ASSERT_GT(largestDifference(sdl, without), 60) << "the picture shows";
