@@ -17,6 +17,13 @@ void Component::markUnused(uint8_t hook) {
   Engine::hooksChanged();
 }
 
+void Component::numberType() {
+  if (typeNumber_) return;
+  static std::unordered_map<const std::type_info*, uint32_t> numbers;
+  auto it = numbers.try_emplace(&typeid(*this), static_cast<uint32_t>(numbers.size() + 1)).first;
+  typeNumber_ = it->second;
+}
+
 Transform& Component::transform() const { return gameObject_->transform(); }
 
 bool Component::isActiveAndEnabled() const {

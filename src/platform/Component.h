@@ -8,6 +8,7 @@
 #include <string>
 #include <typeinfo>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/Ref.h"
 #include "platform/Routine.h"
@@ -33,6 +34,8 @@ class Component : public std::enable_shared_from_this<Component> {
   bool isActiveAndEnabled() const;
   // The name the component is registered under (scene files refer to it); empty if unregistered.
   const std::string& typeName() const { return typeName_; }
+  // A small number for the component's concrete class, given when it is attached (0 before).
+  uint32_t typeNumber() const { return typeNumber_; }
 
   template <class T>
   T* GetComponent() const;
@@ -94,27 +97,40 @@ class Component : public std::enable_shared_from_this<Component> {
   bool destroyed_ = false;
   enum : uint8_t { UNUSED_FIXED_UPDATE = 1, UNUSED_UPDATE = 2, UNUSED_LATE_UPDATE = 4 };
   uint8_t unusedHooks_ = 0;
+  uint32_t typeNumber_ = 0;
   void markUnused(uint8_t hook);
+  void numberType();
   RoutineRunner routines_;
 };
 
 // A dynamic_cast of a component, remembered per concrete type: a cast that fails compares type
 // names, and layouts, drawing and pointer routing ask the same questions of every object each
 // frame. (A class derives from Component once, so within one concrete type the cast is always the
-// same shift of the address.)
+// same shift of the address.) An attached component carries the number of its concrete type, so
+// the shift is found by position; one not attached is looked up by its type.
 template <class T>
 T* componentAs(Component* c) {
   if (!c) return nullptr;
-  static std::unordered_map<const std::type_info*, std::ptrdiff_t> shifts;
   constexpr std::ptrdiff_t NOT_ONE = std::numeric_limits<std::ptrdiff_t>::min();
-  const std::type_info* type = &typeid(*c);
-  auto it = shifts.find(type);
-  if (it == shifts.end()) {
+  constexpr std::ptrdiff_t UNKNOWN = std::numeric_limits<std::ptrdiff_t>::max();
+  auto shiftOf = [c] {
     T* t = dynamic_cast<T*>(c);
-    std::ptrdiff_t shift = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : NOT_ONE;
-    it = shifts.emplace(type, shift).first;
+    return t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : NOT_ONE;
+  };
+  std::ptrdiff_t shift;
+  if (const uint32_t n = c->typeNumber()) {
+    static std::vector<std::ptrdiff_t> byNumber;
+    if (n >= byNumber.size()) byNumber.resize(n + 16, UNKNOWN);
+    if (byNumber[n] == UNKNOWN) byNumber[n] = shiftOf();
+    shift = byNumber[n];
+  } else {
+    static std::unordered_map<const std::type_info*, std::ptrdiff_t> byType;
+    const std::type_info* type = &typeid(*c);
+    auto it = byType.find(type);
+    if (it == byType.end()) it = byType.emplace(type, shiftOf()).first;
+    shift = it->second;
   }
-  return it->second == NOT_ONE ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + it->second);
+  return shift == NOT_ONE ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + shift);
 }
 
 }  // namespace eng

@@ -193,6 +193,7 @@ void GameObject::SetAsFirstSibling() { SetSiblingIndex(0); }
 Component* GameObject::attach(std::shared_ptr<Component> c, bool awake) {
   treeChanged();
   c->gameObject_ = this;
+  c->numberType();
   if (c->typeName_.empty())
     if (auto* info = ComponentRegistry::FindByType(typeid(*c))) ComponentRegistry::NameComponent(*c, info->name);
   Component* raw = c.get();

@@ -17,9 +17,7 @@ void HorizontalOrVerticalLayoutGroup::childSizes(GameObject* child, int axis, fl
     min = preferred = axis == 0 ? s.x : s.y;
     flexible = 0;
   } else {
-    min = LayoutUtility::GetMinSize(child, axis);
-    preferred = LayoutUtility::GetPreferredSize(child, axis);
-    flexible = LayoutUtility::GetFlexibleSize(child, axis);
+    LayoutUtility::GetSizes(child, axis, min, preferred, flexible);
   }
   if (expand) flexible = std::max(flexible, 1.0f);
 }

@@ -36,23 +36,23 @@ std::vector<GameObject*> LayoutGroup::rectChildren() const {
   return out;
 }
 
-float LayoutGroup::minSize(int axis) {
-  children_ = rectChildren();
-  calculate(axis);
-  return totals_[axis].min;
+void LayoutGroup::gatherChildren() {
+  children_.clear();
+  for (auto& ch : gameObject()->children())
+    if (ch->activeSelf() && !ch->destroyed() && !LayoutUtility::IgnoresLayout(ch.get())) children_.push_back(ch.get());
 }
 
-float LayoutGroup::preferredSize(int axis) {
-  children_ = rectChildren();
+LayoutGroup::Totals LayoutGroup::totals(int axis) {
+  gatherChildren();
   calculate(axis);
-  return totals_[axis].preferred;
+  return totals_[axis];
 }
 
-float LayoutGroup::flexibleSize(int axis) {
-  children_ = rectChildren();
-  calculate(axis);
-  return totals_[axis].flexible;
-}
+float LayoutGroup::minSize(int axis) { return totals(axis).min; }
+
+float LayoutGroup::preferredSize(int axis) { return totals(axis).preferred; }
+
+float LayoutGroup::flexibleSize(int axis) { return totals(axis).flexible; }
 
 float LayoutGroup::alignmentOnAxis(int axis) const {
   int a = static_cast<int>(childAlignment);
@@ -85,7 +85,7 @@ void LayoutGroup::setChildAlongAxis(GameObject* child, int axis, float pos, floa
 }
 
 void LayoutGroup::rebuild() {
-  children_ = rectChildren();
+  gatherChildren();
   ContentSizeFitter* fitter = gameObject()->GetComponent<ContentSizeFitter>();
   if (fitter && !fitter->enabled()) fitter = nullptr;
   // Widths first: a flexible grid's height follows from its width.
@@ -115,9 +115,9 @@ void LayoutGroup::signature(std::vector<float>& sig, std::vector<const void*>& i
     Vec2 cs = ct.size();
     for (int axis = 0; axis < 2; ++axis) {
       if (controlsChildSize(axis)) {
-        sig.push_back(LayoutUtility::GetMinSize(ch, axis));
-        sig.push_back(LayoutUtility::GetPreferredSize(ch, axis));
-        sig.push_back(LayoutUtility::GetFlexibleSize(ch, axis));
+        float min, preferred, flexible;
+        LayoutUtility::GetSizes(ch, axis, min, preferred, flexible);
+        sig.insert(sig.end(), {min, preferred, flexible});
       } else {
         sig.push_back(axis == 0 ? cs.x : cs.y);
       }

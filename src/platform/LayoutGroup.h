@@ -59,6 +59,11 @@ class LayoutGroup : public Component {
   float preferredSize(int axis);
   float flexibleSize(int axis);
   Vec2 preferredSize() { return {preferredSize(0), preferredSize(1)}; }
+  struct Totals {
+    float min = 0, preferred = 0, flexible = 0;
+  };
+  // The three sizes along an axis from one calculation.
+  Totals totals(int axis);
 
   // The children that take part: active, not destroyed, not marked ignoreLayout.
   std::vector<GameObject*> rectChildren() const;
@@ -68,9 +73,6 @@ class LayoutGroup : public Component {
   bool IsIdle() override;
 
  protected:
-  struct Totals {
-    float min = 0, preferred = 0, flexible = 0;
-  };
   // Fills totals_[axis] for the children in children_.
   virtual void calculate(int axis) = 0;
   // Positions (and sizes, where controlled) the children along an axis.
@@ -96,6 +98,8 @@ class LayoutGroup : public Component {
   std::vector<GameObject*> children_;
 
  private:
+  // children_ = rectChildren(), in place.
+  void gatherChildren();
   void rebuild();
   void signature(std::vector<float>& sig, std::vector<const void*>& ids) const;
   Totals totals_[2];

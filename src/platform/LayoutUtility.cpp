@@ -36,12 +36,9 @@ float LayoutUtility::GetMinSize(GameObject* o, int axis) {
   return 0;
 }
 
-float LayoutUtility::GetPreferredSize(GameObject* o, int axis) {
-  if (!o) return 0;
-  float min = GetMinSize(o, axis);
-  if (LayoutElement* e = element(o); e && e->preferred(axis) >= 0) return std::max(min, e->preferred(axis));
-  float p = 0;
-  if (LayoutGroup* g = group(o)) p = std::max(p, g->preferredSize(axis));
+namespace {
+// What an object shows asks for, besides a layout group's own preferred size.
+float contentPreferred(GameObject* o, int axis, float p) {
   if (Text* t = o->GetComponent<Text>(); t && t->enabled()) {
     Vec2 s = t->preferredSize();
     p = std::max(p, axis == 0 ? s.x : s.y);
@@ -55,7 +52,33 @@ float LayoutUtility::GetPreferredSize(GameObject* o, int axis) {
       p = std::max(p, axis == 0 ? n.x : n.y);
     }
   }
-  return std::max(min, p);
+  return p;
+}
+}  // namespace
+
+float LayoutUtility::GetPreferredSize(GameObject* o, int axis) {
+  if (!o) return 0;
+  float min = GetMinSize(o, axis);
+  if (LayoutElement* e = element(o); e && e->preferred(axis) >= 0) return std::max(min, e->preferred(axis));
+  float p = 0;
+  if (LayoutGroup* g = group(o)) p = std::max(p, g->preferredSize(axis));
+  return std::max(min, contentPreferred(o, axis, p));
+}
+
+void LayoutUtility::GetSizes(GameObject* o, int axis, float& min, float& preferred, float& flexible) {
+  min = preferred = flexible = 0;
+  if (!o) return;
+  LayoutElement* e = element(o);
+  LayoutGroup* g = group(o);
+  LayoutGroup::Totals totals;
+  // The group is asked only for what the element does not set.
+  if (g && !(e && e->min(axis) >= 0 && e->preferred(axis) >= 0 && e->flexible(axis) >= 0)) totals = g->totals(axis);
+  min = e && e->min(axis) >= 0 ? e->min(axis) : totals.min;
+  if (e && e->preferred(axis) >= 0)
+    preferred = std::max(min, e->preferred(axis));
+  else
+    preferred = std::max(min, contentPreferred(o, axis, std::max(0.0f, totals.preferred)));
+  flexible = e && e->flexible(axis) >= 0 ? e->flexible(axis) : totals.flexible;
 }
 
 float LayoutUtility::GetFlexibleSize(GameObject* o, int axis) {

@@ -12,6 +12,8 @@ class LayoutUtility {
   static float GetMinSize(GameObject* o, int axis);
   static float GetPreferredSize(GameObject* o, int axis);
   static float GetFlexibleSize(GameObject* o, int axis);
+  // The three at once (what the three calls give, with the object's components looked up once).
+  static void GetSizes(GameObject* o, int axis, float& min, float& preferred, float& flexible);
   // True for an object whose enabled LayoutElement says ignoreLayout.
   static bool IgnoresLayout(const GameObject* o);
   // Runs the size fitter and layout group on the object now (scroll views call it before reading

@@ -6,6 +6,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/ComponentRegistry.h"
@@ -20,6 +21,41 @@ namespace {
 std::map<std::string, std::shared_ptr<const Json>>& cache() {
   static std::map<std::string, std::shared_ptr<const Json>> c;
   return c;
+}
+// The parsed files of the cache, by owner: their nodes stay where they are until the cache is cleared.
+std::set<std::weak_ptr<const Json>, std::owner_less<>>& cachedOwners() {
+  static std::set<std::weak_ptr<const Json>, std::owner_less<>> o;
+  return o;
+}
+
+// What a plain node of a cached file comes to, worked out the first time it is built: its
+// rectangle on a new object's transform, and its components' types and field setters. Cards,
+// tiles and list rows are built from the same nodes many times; a node whose entries are faulty
+// is read from its JSON each time, so its errors are reported at every build.
+struct NodePlan {
+  struct Component {
+    const ComponentRegistry::TypeInfo* info = nullptr;
+    const std::string* type = nullptr;
+    const Json* enabled = nullptr;
+    struct Field {
+      const std::string* name;
+      const ComponentRegistry::FieldSetter* setter;
+      const Json* value;
+    };
+    std::vector<Field> fields;
+  };
+  bool rectPlanned = false;
+  Transform rect{nullptr};
+  bool componentsPlanned = false;
+  std::vector<Component> components;
+};
+std::unordered_map<const Json*, NodePlan>& plans() {
+  static std::unordered_map<const Json*, NodePlan> p;
+  return p;
+}
+NodePlan* planFor(const Json& node, const std::shared_ptr<const Json>& holder) {
+  if (!cachedOwners().count(holder)) return nullptr;  // a patched copy made for one instance
+  return &plans()[&node];
 }
 
 Vec2 vec2(const Json& j, Vec2 def) {
@@ -204,10 +240,13 @@ std::shared_ptr<const Json> SceneLoader::LoadFile(const std::string& path) {
   }
   auto ptr = std::make_shared<const Json>(std::move(j));
   cache()[path] = ptr;
+  cachedOwners().insert(ptr);
   return ptr;
 }
 
 void SceneLoader::ClearCache() {
+  plans().clear();
+  cachedOwners().clear();
   cache().clear();
   Resources::ForgetLookups();  // scene files may have been written since
 }
@@ -361,40 +400,81 @@ GameObject* SceneLoader::BuildNode(const Json& node, const std::shared_ptr<const
   o->sourceNode = std::shared_ptr<const Json>(holder, &node);
   GameObject* saved = ctx.node;
   ctx.node = o;
-  if (node.contains("rect")) ApplyRect(o, node["rect"], ctx);
+  NodePlan* plan = planFor(node, holder);
+  if (plan && plan->rectPlanned) {
+    o->transform().copyLocal(plan->rect);
+  } else if (node.contains("rect")) {
+    const int errorsBefore = Log::ErrorCount();
+    ApplyRect(o, node["rect"], ctx);
+    if (plan && Log::ErrorCount() == errorsBefore) {
+      plan->rect.copyLocal(o->transform());
+      plan->rectPlanned = true;
+    }
+  } else if (plan) {
+    plan->rectPlanned = true;  // the default rectangle
+  }
 
-  if (node.contains("components")) {
+  if (plan && plan->componentsPlanned) {
+    for (const NodePlan::Component& pc : plan->components) {
+      auto comp = pc.info->make();
+      comp->typeName_ = *pc.type;
+      Component* raw = o->attach(comp, false);
+      if (pc.enabled) raw->enabled_ = pc.enabled->get<bool>();
+      for (const NodePlan::Component::Field& f : pc.fields) {
+        try {
+          (*f.setter)(*raw, *f.value, ctx);
+        } catch (const std::exception& e) {
+          ctx.error(*pc.type + "." + *f.name + ": " + e.what());
+        }
+      }
+    }
+  } else if (node.contains("components")) {
+    bool sound = true;
+    std::vector<NodePlan::Component> planned;
     for (auto& cj : node["components"]) {
       if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
         ctx.error("a component entry needs a \"type\"");
+        sound = false;
         continue;
       }
-      std::string type = cj["type"].get<std::string>();
+      const std::string& type = cj["type"].get_ref<const std::string&>();
       auto comp = ComponentRegistry::Create(type);
       if (!comp) {
         ctx.error("unknown component type " + type);
+        sound = false;
         continue;
       }
       const auto* info = ComponentRegistry::Find(type);
+      NodePlan::Component pc{info, &type, nullptr, {}};
       Component* raw = o->attach(comp, false);
       for (auto it = cj.begin(); it != cj.end(); ++it) {
         if (it.key() == "type") continue;
         if (it.key() == "enabled") {
           raw->enabled_ = it.value().get<bool>();
+          pc.enabled = &it.value();
           continue;
         }
         const auto* setter = ComponentRegistry::FindField(*info, it.key());
         if (!setter) {
           ctx.error(type + " has no field " + it.key());
+          sound = false;
           continue;
         }
+        pc.fields.push_back({&it.key(), setter, &it.value()});
         try {
           (*setter)(*raw, it.value(), ctx);
         } catch (const std::exception& e) {
           ctx.error(type + "." + it.key() + ": " + e.what());
         }
       }
+      planned.push_back(std::move(pc));
     }
+    if (plan && sound) {
+      plan->components = std::move(planned);
+      plan->componentsPlanned = true;
+    }
+  } else if (plan) {
+    plan->componentsPlanned = true;  // none
   }
   if (node.contains("children")) {
     for (auto& ch : node["children"]) BuildNode(ch, holder, o, ctx);
