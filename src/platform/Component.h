@@ -8,7 +8,6 @@
 #include <string>
 #include <typeinfo>
 #include <unordered_map>
-#include <vector>
 
 #include "platform/Ref.h"
 #include "platform/Routine.h"
@@ -108,29 +107,51 @@ class Component : public std::enable_shared_from_this<Component> {
 // frame. (A class derives from Component once, so within one concrete type the cast is always the
 // same shift of the address.) An attached component carries the number of its concrete type, so
 // the shift is found by position; one not attached is looked up by its type.
+namespace detail {
+struct CastShift {
+  bool known = false;
+  bool ok = false;
+  std::ptrdiff_t shift = 0;
+};
+constexpr uint32_t CAST_TABLE_SIZE = 512;
 template <class T>
-T* componentAs(Component* c) {
-  if (!c) return nullptr;
-  constexpr std::ptrdiff_t NOT_ONE = std::numeric_limits<std::ptrdiff_t>::min();
-  constexpr std::ptrdiff_t UNKNOWN = std::numeric_limits<std::ptrdiff_t>::max();
+inline CastShift castShifts[CAST_TABLE_SIZE];
+
+template <class T>
+[[gnu::noinline]] T* componentAsSlow(Component* c) {
   auto shiftOf = [c] {
-    T* t = dynamic_cast<T*>(c);
-    return t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : NOT_ONE;
+    CastShift s;
+    s.known = true;
+    if (T* t = dynamic_cast<T*>(c)) {
+      s.ok = true;
+      s.shift = reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c);
+    }
+    return s;
   };
-  std::ptrdiff_t shift;
-  if (const uint32_t n = c->typeNumber()) {
-    static std::vector<std::ptrdiff_t> byNumber;
-    if (n >= byNumber.size()) byNumber.resize(n + 16, UNKNOWN);
-    if (byNumber[n] == UNKNOWN) byNumber[n] = shiftOf();
-    shift = byNumber[n];
+  CastShift s;
+  const uint32_t n = c->typeNumber();
+  if (n != 0 && n < CAST_TABLE_SIZE) {
+    s = castShifts<T>[n] = shiftOf();
   } else {
-    static std::unordered_map<const std::type_info*, std::ptrdiff_t> byType;
+    static std::unordered_map<const std::type_info*, CastShift> byType;
     const std::type_info* type = &typeid(*c);
     auto it = byType.find(type);
     if (it == byType.end()) it = byType.emplace(type, shiftOf()).first;
-    shift = it->second;
+    s = it->second;
   }
-  return shift == NOT_ONE ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + shift);
+  return s.ok ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + s.shift) : nullptr;
+}
+}  // namespace detail
+
+template <class T>
+inline T* componentAs(Component* c) {
+  if (!c) return nullptr;
+  const uint32_t n = c->typeNumber();
+  if (n != 0 && n < detail::CAST_TABLE_SIZE) {
+    const detail::CastShift& s = detail::castShifts<T>[n];
+    if (s.known) return s.ok ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + s.shift) : nullptr;
+  }
+  return detail::componentAsSlow<T>(c);
 }
 
 }  // namespace eng

@@ -11,6 +11,9 @@ Transform* Transform::parent() const {
 }
 
 Vec2 Transform::size() const {
+  // Anchored at a point, the size is its own (the parent's size counts for nothing; + 0 keeps a
+  // -0 from showing up where the sum would have given 0).
+  if (anchorMin.x == anchorMax.x && anchorMin.y == anchorMax.y) return {sizeDelta.x + 0.0f, sizeDelta.y + 0.0f};
   Transform* p = parent();
   if (!p) return sizeDelta;
   Vec2 ps = p->size();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "platform/Button.h"
 #include "platform/ComponentRegistry.h"
@@ -180,6 +181,54 @@ TEST_F(SceneLoaderTest, OverridesOfObjectsOrComponentsThePrefabLacksAreReported)
   // The instances are built all the same, with what could be applied.
   ASSERT_NE(SceneManager::Find("A/Caption"), nullptr);
   EXPECT_EQ(SceneManager::Find("B")->GetComponent<FieldHolder>()->count, 7);
+}
+
+// Everything a build gives that a later build of the same file could get wrong: names, rectangles,
+// components with their fields and enabled flags, references, and the faults reported.
+std::string describeBuild(const GameObject* o) {
+  const Transform& t = o->transform();
+  std::ostringstream out;
+  out << o->name << " active " << o->activeSelf() << " anchors " << t.anchorMin.x << "," << t.anchorMin.y << " "
+      << t.anchorMax.x << "," << t.anchorMax.y << " pivot " << t.pivot.x << "," << t.pivot.y << " pos "
+      << t.anchoredPosition.x << "," << t.anchoredPosition.y << " size " << t.sizeDelta.x << "," << t.sizeDelta.y
+      << " z " << t.localZ << " scale " << t.localScale.x << "," << t.localScale.y << " turn " << t.localEulerAngles.z
+      << "\n";
+  for (const auto& c : o->components()) {
+    out << "  " << c->typeName() << " enabled " << c->enabled();
+    if (auto* h = dynamic_cast<const FieldHolder*>(c.get())) {
+      out << " count " << h->count << " speed " << h->speed << " flag " << h->flag << " title " << h->title
+          << " offset " << h->offset.x << "," << h->offset.y << " list " << h->list.size() << " label "
+          << (h->label.get() ? h->label->gameObject()->name : "-") << " self " << (h->self.get() == o);
+    }
+    if (auto* text = dynamic_cast<const Text*>(c.get())) out << " text " << text->getText();
+    out << "\n";
+  }
+  for (const auto& ch : o->children()) out << describeBuild(ch.get());
+  return out.str();
+}
+
+TEST_F(SceneLoaderTest, AFileBuiltAgainGivesTheSameObjectsAndReportsItsFaultsEveryTime) {
+  // Later builds of a file's nodes reuse what the first build worked out (cards are built from
+  // the same file many times a match).
+  std::string first;
+  for (int build = 0; build < 3; ++build) {
+    LogCapture log;
+    GameObject* made = SceneLoader::InstantiatePrefab("Prefabs/Faulty");
+    ASSERT_NE(made, nullptr);
+    std::string described = describeBuild(made);
+    for (const LogCapture::Line& line : log.lines())
+      if (line.level == LogLevel::Error) described += "error: " + line.text + "\n";
+    if (build == 0) {
+      first = described;
+      for (const char* fault : {"FieldHolder has no field nosuch", "unknown anchor preset \"nowhere\"",
+                                "unknown component type NoSuchComponent", "expected an integer, found \"many\""})
+        EXPECT_NE(first.find(fault), std::string::npos) << fault << "\n" << first;
+      EXPECT_NE(first.find("label Caption self 1"), std::string::npos) << first;
+    } else {
+      EXPECT_EQ(described, first) << "build " << build + 1;
+    }
+    GameObject::DestroyImmediate(made);
+  }
 }
 
 TEST_F(SceneLoaderTest, SlashPathsInsidePrefabInstancesReachTheSceneBeingLoaded) {
