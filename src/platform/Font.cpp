@@ -1,8 +1,12 @@
-// Font manifest, SDL_ttf faces (one per font and pixel size, a few at a time) and measuring.
+// Font manifest, SDL_ttf faces (one per font and pixel size, a few at a time) and measuring. Each
+// font file is read into memory once and its faces open from there: a face reads its file glyph by
+// glyph, and from disk every glyph cost a seek and a read.
 #include "platform/Font.h"
 
 #include <SDL_ttf.h>
 
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <vector>
@@ -31,6 +35,9 @@ struct FontState {
   bool manifestRead = false;
   std::map<std::string, std::string> manifest;
   std::map<std::string, std::string> files;
+  // The contents of each font file opened, shared by its faces (kept until the cache is cleared,
+  // after every face that reads them has been closed).
+  std::map<std::string, std::vector<char>> contents;
   // One face per font and pixel size; the outline is set on it for the pass that needs it.
   std::map<std::string, std::vector<Face>> faces;
   uint64_t uses = 0;
@@ -66,6 +73,21 @@ void readManifest() {
   for (auto it = j.begin(); it != j.end(); ++it)
     if (it.value().is_string()) s.manifest[it.key()] = it.value().get<std::string>();
 }
+// A face at a size, reading the font file from memory; null when the file cannot be read or is
+// not a font.
+TTF_Font* openFace(const std::string& file, int px) {
+  auto& contents = S().contents;
+  auto it = contents.find(file);
+  if (it == contents.end()) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return nullptr;
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad() || bytes.empty()) return nullptr;
+    it = contents.emplace(file, std::move(bytes)).first;
+  }
+  SDL_RWops* rw = SDL_RWFromConstMem(it->second.data(), static_cast<int>(it->second.size()));
+  return rw ? TTF_OpenFontRW(rw, 1, px) : nullptr;
+}
 }  // namespace
 
 std::string Font::ResolveFile(const std::string& resource) {
@@ -95,7 +117,7 @@ TTF_Font* Font::Get(const std::string& resource, int px, int outline) {
   if (!face) {
     if (s.warned[resource]) return nullptr;
     std::string file = ResolveFile(resource);
-    TTF_Font* f = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), px);
+    TTF_Font* f = file.empty() ? nullptr : openFace(file, px);
     if (!f) {
       s.warned[resource] = true;
       Log::Error("font " + resource + " could not be opened" + (file.empty() ? "" : " (" + file + ")"));
@@ -165,6 +187,7 @@ void Font::ClearCache() {
   for (auto& [k, list] : s.faces)
     for (auto& f : list) TTF_CloseFont(f.font);
   s.faces.clear();
+  s.contents.clear();
   s.files.clear();
   s.manifest.clear();
   s.manifestRead = false;
