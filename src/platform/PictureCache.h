@@ -12,7 +12,7 @@ namespace eng {
 class PictureCache {
  public:
   // Rasters at least this many pixels are kept.
-  static constexpr int MIN_PIXELS = 256 * 256;
+  static constexpr int MIN_PIXELS = 64 * 64;
 
   // The folder entries live in; empty (the default) keeps nothing on disk.
   static void SetFolder(const std::string& folder);
