@@ -1,6 +1,7 @@
-// Scene switching. An asynchronous load reads the file, then warms the pictures it names a few
-// per frame (that is the progress the splash shows), then builds the objects; the scene becomes
-// active one frame after the operation reports done.
+// Scene switching. An asynchronous load reads the file in one frame, then warms the pictures it
+// names within a time budget a frame (that is the progress the splash shows) and builds the
+// objects in the frame the warming ends if the budget allows; the scene becomes active one frame
+// after the operation reports done.
 #include "platform/SceneManager.h"
 
 #include <deque>
@@ -37,8 +38,8 @@ State& S() {
   return s;
 }
 
-constexpr double WARM_BUDGET_SECONDS = 0.008;
-constexpr int WARM_PER_FRAME = 32;
+// Loading work a frame, so the loading screen keeps moving.
+constexpr double LOAD_BUDGET_SECONDS = 0.008;
 
 std::shared_ptr<GameObject> build(const std::string& name, const std::shared_ptr<const Json>& file) {
   Engine& e = Engine::Get();
@@ -189,16 +190,18 @@ void SceneManager::Tick() {
       break;
     case 1: {
       Renderer* r = Engine::Get().renderer();
-      // A few resources a frame, within a time budget, so the loading screen keeps moving.
-      for (int n = 0; n < WARM_PER_FRAME && p.next < p.resources.size(); ++n) {
+      auto withinBudget = [&] { return Time::realtimeSinceStartup() - start <= LOAD_BUDGET_SECONDS; };
+      while (p.next < p.resources.size() && withinBudget()) {
         if (r) r->warm(p.resources[p.next]);
         ++p.next;
-        if (Time::realtimeSinceStartup() - start > WARM_BUDGET_SECONDS) break;
       }
       float f = p.resources.empty() ? 1.0f : static_cast<float>(p.next) / p.resources.size();
       p.op->progress_ = 0.1f + 0.8f * f;
-      if (p.next >= p.resources.size()) p.stage = 2;
-      break;
+      if (p.next < p.resources.size()) break;
+      p.stage = 2;
+      // What is left of this frame's budget goes to the build; a slow warming leaves it to the next.
+      if (!withinBudget()) break;
+      [[fallthrough]];
     }
     case 2:
       p.built = build(p.name, p.file);
