@@ -24,6 +24,10 @@ void Image::draw(Renderer& r, float groupAlpha) {
   Mat4 m = t.worldMatrix();
   Vec3 ls = t.lossyScale();
   float sx = std::fabs(ls.x), sy = std::fabs(ls.y);
+  // Wholly out of sight (another screen of the menu, a row scrolled away): neither drawn nor
+  // rasterised until it comes into view. The margin covers sliced parts reaching past the edge.
+  float mx = sx > 0 ? 2 / sx : 0, my = sy > 0 ? 2 / sy : 0;
+  if (!r.shows(m, {rc.x - mx, rc.y - my, rc.w + 2 * mx, rc.h + 2 * my})) return;
 
   auto quad = [&](SDL_Texture* tex, float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1) {
     Vec3 c[4] = {m.apply({x0, y0, 0}), m.apply({x0, y1, 0}), m.apply({x1, y1, 0}), m.apply({x1, y0, 0})};

@@ -451,15 +451,7 @@ void Renderer::drawQuad(SDL_Texture* tex, const float uv[4], const Vec3 corners[
   if (col.a == 0) return;
   // A quad wholly outside the window or the current clip (a scroll view's rows out of sight)
   // would draw nothing: skip it before SDL does the work.
-  float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
-  for (int i = 1; i < 4; ++i) {
-    minX = std::min(minX, corners[i].x);
-    maxX = std::max(maxX, corners[i].x);
-    minY = std::min(minY, corners[i].y);
-    maxY = std::max(maxY, corners[i].y);
-  }
-  Rect visible = clips_.empty() ? Rect{0, 0, static_cast<float>(width_), static_cast<float>(height_)} : clips_.back();
-  if (maxX <= visible.x || minX >= visible.x + visible.w || maxY <= visible.y || minY >= visible.y + visible.h) return;
+  if (!shows(corners)) return;
   ++quads_;
   Item it;
   it.texture = tex;
@@ -756,6 +748,24 @@ bool Renderer::turnedCopy(const Item& item, SDL_Texture* tex, const SDL_Rect& sr
   SDL_Rect dst{x0, y0, bw, bh};
   SDL_RenderCopy(renderer_, scratch_, &part, &dst);
   return true;
+}
+
+bool Renderer::shows(const Vec3 corners[4]) const {
+  float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
+  for (int i = 1; i < 4; ++i) {
+    minX = std::min(minX, corners[i].x);
+    maxX = std::max(maxX, corners[i].x);
+    minY = std::min(minY, corners[i].y);
+    maxY = std::max(maxY, corners[i].y);
+  }
+  Rect visible = clips_.empty() ? Rect{0, 0, static_cast<float>(width_), static_cast<float>(height_)} : clips_.back();
+  return maxX > visible.x && minX < visible.x + visible.w && maxY > visible.y && minY < visible.y + visible.h;
+}
+
+bool Renderer::shows(const Mat4& m, const Rect& r) const {
+  Vec3 c[4] = {m.apply({r.x, r.y, 0}), m.apply({r.x, r.y + r.h, 0}), m.apply({r.x + r.w, r.y + r.h, 0}),
+               m.apply({r.x + r.w, r.y, 0})};
+  return shows(c);
 }
 
 void Renderer::fillQuad(const Vec3 corners[4], Color color) {

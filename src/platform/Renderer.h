@@ -58,6 +58,10 @@ class Renderer {
   // window pixels (bottom-left, top-left, top-right, bottom-right).
   void drawQuad(SDL_Texture* texture, const float uv[4], const Vec3 corners[4], Color tint);
   void fillQuad(const Vec3 corners[4], Color color);
+  // Whether a quad (corners in window pixels), or a rectangle in an object's space, would show any
+  // pixel in the window and the current clip: what would not is neither drawn nor rasterised.
+  bool shows(const Vec3 corners[4]) const;
+  bool shows(const Mat4& toWindow, const Rect& rect) const;
   // Textures of pictures and texts are made and freed here (the renderer knows their pixels).
   SDL_Texture* makeTexture(SDL_Surface* surface);
   void destroyTexture(SDL_Texture* texture);

@@ -197,6 +197,14 @@ void Text::draw(Renderer& r, float groupAlpha) {
 
   int px = std::max(1, static_cast<int>(std::lround(L.fontSize * s)));
   int outlinePx = outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(outlineWidth * s))) : 0;
+  float margin = outlinePx / s + 1 / s;
+  // The texture covers the text block plus the outline.
+  float x0 = minX - margin, x1 = maxX + margin, y1 = top + margin, y0 = top - blockH - margin;
+  Mat4 m = t.worldMatrix();
+  // Wholly out of sight (another screen of the menu, a row scrolled away): not rasterised until it
+  // comes into view. The margin holds the outline of a texture kept while the text is scaled.
+  float slack = 4 / s;
+  if (!r.shows(m, {x0 - slack, y0 - slack, x1 - x0 + 2 * slack, y1 - y0 + 2 * slack})) return;
 
   // What the texture shows, whatever its pixel size.
   std::string key = text + "|" + font + "|" + color.hex() + outlineColor.hex() + "|" + std::to_string(outlineWidth) +
@@ -218,9 +226,6 @@ void Text::draw(Renderer& r, float groupAlpha) {
     if (tex) r.destroyTexture(tex);
     tex = nullptr;
     texture_ = nullptr;
-    float margin = outlinePx / s + 1 / s;
-    // The texture covers the text block plus the outline.
-    float x0 = minX - margin, x1 = maxX + margin, y1 = top + margin, y0 = top - blockH - margin;
     int tw = std::max(1, static_cast<int>(std::ceil((x1 - x0) * s)));
     int th = std::max(1, static_cast<int>(std::ceil((y1 - y0) * s)));
     SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, tw, th, 32, SDL_PIXELFORMAT_RGBA32);
@@ -259,7 +264,6 @@ void Text::draw(Renderer& r, float groupAlpha) {
     textureRect_ = {x0, y0, x1 - x0, y1 - y0};
     textureGeneration_ = rendererGeneration();
   }
-  Mat4 m = t.worldMatrix();
   if (tex) {
     const Rect& e = textureRect_;
     Vec3 c[4] = {m.apply({e.x, e.y, 0}), m.apply({e.x, e.y + e.h, 0}), m.apply({e.x + e.w, e.y + e.h, 0}),

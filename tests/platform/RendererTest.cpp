@@ -232,6 +232,93 @@ TEST(Renderer, ATurnedPictureLooksAsSdlTurnsIt) {
   }
 }
 
+// What lies wholly out of sight is neither drawn nor rasterised; what comes into view - partly, over
+// any edge, turned, or into a scroll view's clip - shows in the very frame it arrives as the same
+// group drawn whole in the middle shows, moved by as many pixels. (Positions are from the centre of
+// the window or the clip, in reference units: two to a pixel at 540 x 1200.)
+TEST(Renderer, WhatComesIntoViewShowsInTheFrameItArrives) {
+  struct Place {
+    const char* what;
+    bool clipped;
+    Vec2 pos;
+    float turn;
+  };
+  const Place places[] = {
+      {"in the middle", false, {0, 0}, 0},
+      {"over the right edge", false, {560, 0}, 0},
+      {"over the left edge", false, {-560, 0}, 0},
+      {"over the top", false, {0, 1230}, 0},
+      {"over the bottom", false, {0, -1230}, 0},
+      {"turned over a corner", false, {560, 1230}, 35},
+      {"over the clip's right edge", true, {380, 0}, 0},
+      {"over the clip's top", true, {0, 480}, 0},
+      {"over the clip's left edge", true, {-380, 0}, 0},
+      {"over the clip's bottom", true, {0, -480}, 0},
+  };
+  const int W = 540, H = 1200;
+  // A picture, a sliced button and an outlined text in one group, inside a clip or not. The group
+  // is made far out of sight and drawn a few frames there (the screen must show nothing of it),
+  // then moved to `pos`; or made at `pos` (or not shown at all) and drawn once.
+  auto draw = [&](const Place& p, Vec2 pos, bool arrives, bool shown = true) {
+    auto engine = test::headlessEngine(true, W, H);
+    picture("Backdrop", nullptr, {0, 0}, {1080, 2400}, {0.1f, 0.2f, 0.3f, 1});
+    GameObject* parent = nullptr;
+    if (p.clipped) {
+      parent = GameObject::Create("Clip");
+      parent->transform().sizeDelta = {700, 900};
+      parent->AddComponent<RectMask2D>();
+    }
+    GameObject* group = GameObject::Create("Group", parent);
+    group->transform().anchoredPosition = arrives ? Vec2{3000, 5000} : pos;
+    group->transform().sizeDelta = {300, 300};
+    group->transform().localEulerAngles.z = p.turn;
+    picture("Coin", "Graphics/UI/coin", {0, 50}, {220, 220}, {1, 1, 1, 1}, group);
+    Image* button = picture("Button", "Graphics/UI/button_primary", {0, -90}, {300, 110}, {1, 1, 1, 1}, group);
+    button->type = Image::Type::Sliced;
+    auto* label = GameObject::Create("Label", group)->AddComponent<Text>();
+    label->transform().anchoredPosition = {0, -90};
+    label->transform().sizeDelta = {280, 90};
+    label->text = "Battle";
+    label->outlineWidth = 5;
+    group->SetActive(shown);
+    std::vector<std::vector<uint8_t>> frames;
+    if (arrives) {
+      for (int frame = 0; frame < 3; ++frame) engine->Frame(true);
+      frames.push_back(engine->renderer()->readPixels());
+      group->transform().anchoredPosition = pos;
+    }
+    engine->Frame(true);
+    frames.push_back(engine->renderer()->readPixels());
+    return frames;
+  };
+  for (const Place& p : places) {
+    SCOPED_TRACE(p.what);
+    const std::vector<uint8_t> empty = draw(p, p.pos, false, false)[0];
+    const std::vector<uint8_t> whole = draw(p, {0, 0}, false)[0];
+    const auto arrived = draw(p, p.pos, true);
+    EXPECT_EQ(largestDifference(arrived[0], empty), 0) << "out of sight, nothing of it shows";
+    const std::vector<uint8_t>& shot = arrived[1];
+    // Where it shows (the window, or the clip: 350 x 450 pixels in the middle), each pixel is the
+    // whole group's pixel as many pixels away as the group was moved.
+    const int dx = static_cast<int>(p.pos.x / 2), dy = static_cast<int>(p.pos.y / 2);
+    const int x0 = p.clipped ? (W - 350) / 2 : 0, y0 = p.clipped ? (H - 450) / 2 : 0;
+    const int x1 = W - x0, y1 = H - y0;
+    int most = 0, ofGroup = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        const int sx = x - dx, sy = y + dy;  // rows run down the screen
+        if (sx < 0 || sx >= W || sy < 0 || sy >= H) continue;
+        const size_t at = (static_cast<size_t>(y) * W + x) * 4, from = (static_cast<size_t>(sy) * W + sx) * 4;
+        for (int c = 0; c < 3; ++c) {
+          most = std::max(most, std::abs(int(shot[at + c]) - int(whole[from + c])));
+          ofGroup = std::max(ofGroup, std::abs(int(shot[at + c]) - int(empty[at + c])));
+        }
+      }
+    EXPECT_GT(ofGroup, 60) << "part of the group is in sight";
+    EXPECT_LE(most, 4);
+  }
+}
+
 class PictureCacheTest : public testing::Test {
  protected:
   void SetUp() override {
