@@ -391,7 +391,7 @@ void BoardManager::flyOff(Card* card, Tile* tile, bool spell, float targetHeight
     GameObject* parent = c->gameObject()->parent();
     return parent != pileRef.get() && parent != originRef.get();
   };
-  flight.OnUpdate([cardRef, backInPlay, flight]() mutable {
+  flight.OnUpdateWatch([cardRef, backInPlay, flight]() mutable {
     if (!backInPlay()) return;
     flight.Kill();
     GameObject* o = cardRef.get()->gameObject();

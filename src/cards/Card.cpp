@@ -466,8 +466,8 @@ void Card::CreateDamageAnimation(int ammount) {
   };
   Tweener::Kill(flashTarget);
   Tweener::Sequence(flashTarget)
-      .Append(Tweener::Value(1, 0, FLASH_HALF, tint, flashTarget))
-      .Append(Tweener::Value(0, 1, FLASH_HALF, tint, flashTarget));
+      .Append(Tweener::Value(1, 0, FLASH_HALF, tint, flashTarget).SetLooksOnly())
+      .Append(Tweener::Value(0, 1, FLASH_HALF, tint, flashTarget).SetLooksOnly());
 }
 
 namespace {

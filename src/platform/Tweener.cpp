@@ -92,6 +92,10 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
   // engine's per-frame hooks never read: a simulated run lets it play on while it passes over
   // frames (it stops at its callbacks and its end).
   bool lookOnly = false;
+  // OnUpdate only watches for what whole frames change (OnUpdateWatch).
+  bool updateWatchesOnly = false;
+  // An OnUpdate that may act in any step.
+  bool updateActs() const { return onUpdate && !updateWatchesOnly; }
   std::weak_ptr<TweenCore> parent;
   int64_t bornFrame = -1;
   double delayElapsed = 0;
@@ -106,6 +110,9 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
   // The length of the tween's slot in a sequence.
   double span() const { return delay + loopDuration() * static_cast<double>(loopCount()); }
   virtual bool isSequence() const { return false; }
+  // A playing sequence: how long it goes on setting only looks and calling nothing (0: it may do
+  // more at the next tick).
+  virtual double quietFor() const { return 0; }
 
   bool isTarget(const GameObject* o) const { return hasTarget && o && target.get() == o; }
   bool alive() const {
@@ -347,6 +354,35 @@ class SequenceTween final : public TweenCore {
   double joinPoint = 0;                      // where Join puts the next tween
 
   bool isSequence() const override { return true; }
+
+  // Quiet while every part playing sets only looks and listens to nothing, until the next part
+  // starts or ends, a callback is due, the loop ends or the whole ends. Eased or back-and-forth
+  // timelines, and timelines within timelines, are not worked out.
+  double quietFor() const override {
+    if (updateActs() || ease != Ease::Linear || loopType == LoopType::Yoyo) return 0;
+    const double d = loopDuration();
+    if (d <= EPS) return 0;
+    const double local = elapsed - static_cast<double>(completedLoops) * d;
+    double quiet = static_cast<double>(completedLoops + 1) * d - elapsed;
+    if (!endless()) quiet = std::min(quiet, totalDuration() - elapsed);
+    for (const auto& it : items) {
+      if (!it->tween) {
+        if (it->fired) continue;
+        if (it->start - local <= EPS) return 0;
+        quiet = std::min(quiet, it->start - local);
+        continue;
+      }
+      const TweenCore& part = *it->tween;
+      if (part.killed) continue;
+      if (part.isSequence() || !part.lookOnly || part.updateActs() || part.onStepComplete) return 0;
+      const double begins = it->start + part.delay, ends = it->start + part.span();
+      if (local + EPS < begins)
+        quiet = std::min(quiet, begins - local);
+      else if (local + EPS < ends)
+        quiet = std::min(quiet, ends - local);
+    }
+    return std::max(0.0, quiet);
+  }
 
   double loopDuration() const override {
     double d = length;
@@ -730,7 +766,23 @@ TweenHandle& TweenHandle::OnStart(std::function<void()> callback) {
 }
 
 TweenHandle& TweenHandle::OnUpdate(std::function<void()> callback) {
-  if (auto c = core_.lock()) c->onUpdate = std::move(callback);
+  if (auto c = core_.lock()) {
+    c->onUpdate = std::move(callback);
+    c->updateWatchesOnly = false;
+  }
+  return *this;
+}
+
+TweenHandle& TweenHandle::OnUpdateWatch(std::function<void()> callback) {
+  if (auto c = core_.lock()) {
+    c->onUpdate = std::move(callback);
+    c->updateWatchesOnly = true;
+  }
+  return *this;
+}
+
+TweenHandle& TweenHandle::SetLooksOnly() {
+  if (auto c = core_.lock()) c->lookOnly = true;
   return *this;
 }
 
@@ -1046,7 +1098,13 @@ double Tweener::IdleFor() {
     }
     // A playing tween is quiet only while it changes nothing but looks and calls nothing: until
     // its loop ends (when something listens for that) or it ends (someone may ask IsTweening).
-    if (!c->lookOnly || c->onUpdate || c->isSequence()) return 0;
+    if (c->isSequence()) {
+      const double quiet = c->quietFor();
+      if (quiet <= 0) return 0;
+      idle = std::min(idle, quiet);
+      continue;
+    }
+    if (!c->lookOnly || c->updateActs()) return 0;
     double d = c->loopDuration();
     if (c->onStepComplete && d > 0) idle = std::min(idle, (std::floor(c->elapsed / d + EPS) + 1) * d - c->elapsed);
     if (!c->endless()) idle = std::min(idle, c->totalDuration() - c->elapsed);

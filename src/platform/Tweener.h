@@ -61,11 +61,19 @@ class TweenHandle {
   TweenHandle& SetId(std::string id);
   // Ties the tween to an object: it ends silently when the object goes, and Kill(target) stops it.
   TweenHandle& SetTarget(GameObject* target);
+  // What the tween sets changes only how things are drawn (a tint through the game's own setter),
+  // as moves, turns, scales, colours and fades do: a simulated run plays it on over the frames it
+  // passes.
+  TweenHandle& SetLooksOnly();
 
   // Once, when the delay has passed and the tween first plays.
   TweenHandle& OnStart(std::function<void()> callback);
   // After every step that changed the value.
   TweenHandle& OnUpdate(std::function<void()> callback);
+  // The same, for a callback that only acts on what the game itself changes (input, per-frame
+  // hooks, routines, delayed calls: a card put back into play): a simulated run may pass over the
+  // frames in which none of those run while the tween plays.
+  TweenHandle& OnUpdateWatch(std::function<void()> callback);
   // At the end of every loop.
   TweenHandle& OnStepComplete(std::function<void()> callback);
   // Once, at the very end; never for endless loops unless killed with complete.
@@ -110,6 +118,10 @@ class SequenceHandle : public TweenHandle {
   SequenceHandle& SetTarget(GameObject* target) { TweenHandle::SetTarget(target); return *this; }
   SequenceHandle& OnStart(std::function<void()> f) { TweenHandle::OnStart(std::move(f)); return *this; }
   SequenceHandle& OnUpdate(std::function<void()> f) { TweenHandle::OnUpdate(std::move(f)); return *this; }
+  SequenceHandle& OnUpdateWatch(std::function<void()> f) {
+    TweenHandle::OnUpdateWatch(std::move(f));
+    return *this;
+  }
   SequenceHandle& OnStepComplete(std::function<void()> f) {
     TweenHandle::OnStepComplete(std::move(f));
     return *this;

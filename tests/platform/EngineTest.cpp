@@ -304,6 +304,64 @@ TEST(Engine, PassingOverIdleFramesGivesTheSameTimesOrderAndStateAsRunningThem) {
   EXPECT_EQ(everyFrame.size(), 7u);
 }
 
+// Idle every frame, but notes the last frame its Update ran in (a whole frame, not one passed over).
+struct FrameWatcher : Component {
+  int64_t lastWhole = -1;
+  bool flag = false;
+  void Update() override { lastWhole = Time::frameCount(); }
+  bool IsIdle() override { return true; }
+};
+
+TEST(Engine, LookOnlySequencesPlayOverPassedFramesAndTheirCallbacksComeInWholeFrames) {
+  auto run = [](bool skip, int64_t& skipped) {
+    auto engine = test::headlessEngine(false, 1080, 2400, 20);
+    std::vector<std::string> trace;
+    auto* w = GameObject::Create("watcher")->AddComponent<FrameWatcher>();
+    GameObject* card = GameObject::Create("card");
+    GameObject* flyer = GameObject::Create("flyer");
+    if (skip) engine->skipIdleFramesUntil(3);
+    engine->Frame(false);
+    auto mark = [&trace, w](const std::string& what) {
+      trace.push_back(what + " " + std::to_string(Time::frameCount()) + " " + std::to_string(Time::time()) +
+                      (w->lastWhole == Time::frameCount() ? " whole" : " passed over"));
+    };
+    float tint = 1;
+    Tweener::Sequence(card)
+        .Append(Tweener::Scale(card, 0.5f, 0.42f))
+        .Append(Tweener::Value(1, 0, 0.75f, [&tint](float v) { tint = v; }, card).SetLooksOnly())
+        .Join(Tweener::Move(card, {40, 50, 0}, 0.4f).SetDelay(0.1f).OnComplete([&] { mark("part done"); }))
+        .InsertCallback(0.61f, [&] { mark("callback"); })
+        .OnComplete([&] { mark("sequence done"); });
+    // Watches for what the game changes in a whole frame (a routine raises the flag at 1.12 s).
+    SequenceHandle flight = Tweener::Sequence(flyer);
+    flight.SetDelay(0.2f).Append(Tweener::Move(flyer, {500, 0, 0}, 1.5f));
+    flight.OnUpdateWatch([&, flight]() mutable {
+      if (!w->flag) return;
+      mark("watch saw the flag");
+      flight.Kill();
+    });
+    w->StartCoroutine([](FrameWatcher* fw) -> Routine {
+      co_await Seconds(1.12);
+      fw->flag = true;
+    }(w));
+    while (Time::time() < 3) engine->Frame(false);
+    Vec3 p = card->transform().position(), f = flyer->transform().position();
+    trace.push_back("card " + std::to_string(card->transform().localScale.x) + " " + std::to_string(p.x) + "," +
+                    std::to_string(p.y) + " tint " + std::to_string(tint) + " flyer " + std::to_string(f.x));
+    skipped = engine->framesSkipped();
+    Tweener::Clear();
+    return trace;
+  };
+  int64_t skippedOff = 0, skippedOn = 0;
+  std::vector<std::string> everyFrame = run(false, skippedOff);
+  std::vector<std::string> passedOver = run(true, skippedOn);
+  EXPECT_EQ(passedOver, everyFrame);
+  ASSERT_EQ(everyFrame.size(), 5u);
+  for (size_t i = 0; i + 1 < everyFrame.size(); ++i) EXPECT_NE(everyFrame[i].find(" whole"), std::string::npos);
+  EXPECT_EQ(skippedOff, 0);
+  EXPECT_GT(skippedOn, 45) << "of the 60 frames, only the few with a part starting or ending or a callback due run whole";
+}
+
 TEST(Engine, InvokeCallsAnOperationByNameAfterTheDelay) {
   auto engine = test::headlessEngine();
   std::vector<std::string> trace;
