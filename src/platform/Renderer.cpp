@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "platform/CanvasGroup.h"
 #include "platform/Clipper.h"
@@ -24,7 +27,6 @@ namespace eng {
 namespace {
 Renderer* g_current = nullptr;
 uint64_t g_generation = 0;
-constexpr size_t TEXTURE_BUDGET_BYTES = 384u << 20;
 }  // namespace
 
 // Texts keep their texture between frames; they must know whether it still belongs to a live renderer.
@@ -47,6 +49,27 @@ constexpr double REGIONS_MOST_SHARE = 0.6;
 constexpr size_t REGIONS_MOST = 12;
 // How far ahead in the lists a changed quad's counterpart is looked for.
 constexpr size_t DIFF_LOOKAHEAD = 48;
+// Large pictures and baked copies are not kept on the chance of coming back: a size no longer drawn
+// is let go when another size of the picture is drawn, and a baked copy as soon as its tint stops.
+constexpr size_t LARGE_BYTES = 1u << 20;
+constexpr uint64_t LARGE_TINT_KEEP_FRAMES = 2;
+// A turned picture is resampled this many rows at a time.
+constexpr int TURN_BAND_ROWS = 64;
+
+// Pictures, texts and the screen's copies are large buffers that come and go with scenes and
+// animations. glibc would move them into its heap after the first few are freed, where a freed
+// picture's pages stay held while anything above it lives: pin the threshold instead, so that each
+// large buffer has pages of its own, given back as soon as it is freed. (Below it stay the
+// buffers SDL makes and frees within every scaled copy.)
+void largeBuffersApart() {
+#if defined(__GLIBC__)
+  static const bool once = [] {
+    mallopt(M_MMAP_THRESHOLD, 4 << 20);
+    return true;
+  }();
+  (void)once;
+#endif
+}
 
 bool isSoftware(SDL_Renderer* r) {
   SDL_RendererInfo info;
@@ -64,6 +87,7 @@ void Resources::ClearCaches() {
 }
 
 std::unique_ptr<Renderer> Renderer::CreateSoftware(int w, int h) {
+  largeBuffersApart();
   std::unique_ptr<Renderer> r(new Renderer());
   r->surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, PIXELS);
   if (!r->surface_) {
@@ -84,6 +108,7 @@ std::unique_ptr<Renderer> Renderer::CreateSoftware(int w, int h) {
 }
 
 std::unique_ptr<Renderer> Renderer::CreateForWindow(SDL_Window* window) {
+  largeBuffersApart();
   std::unique_ptr<Renderer> r(new Renderer());
   r->window_ = window;
   r->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
@@ -121,6 +146,12 @@ void Renderer::clearCaches() {
   ++g_generation;  // texts drop their textures (the renderer frees them with the rest)
   for (auto& [tex, info] : info_) SDL_DestroyTexture(tex);
   info_.clear();
+}
+
+size_t Renderer::keptBytes() const {
+  size_t bytes = textureBytes_;
+  for (const auto& [key, t] : tinted_) bytes += t.bytes;
+  return bytes;
 }
 
 void Renderer::freeLayer() {
@@ -441,6 +472,13 @@ bool Renderer::setClip(const Item& it) {
 
 namespace {
 bool near(float a, float b) { return std::fabs(a - b) < 0.01f; }
+
+// The texels a quad's uv (u0, v0, u1, v1) names in a texture of tw x th.
+SDL_Rect uvRect(const float uv[4], int tw, int th) {
+  return {static_cast<int>(std::lround(uv[0] * tw)), static_cast<int>(std::lround(uv[1] * th)),
+          std::max(1, static_cast<int>(std::lround((uv[2] - uv[0]) * tw))),
+          std::max(1, static_cast<int>(std::lround((uv[3] - uv[1]) * th)))};
+}
 }  // namespace
 
 void Renderer::drawQuad(SDL_Texture* tex, const float uv[4], const Vec3 corners[4], Color tint) {
@@ -554,7 +592,7 @@ SDL_Texture* Renderer::tinted(SDL_Texture* tex, const TextureInfo& info, SDL_Col
   SDL_ScaleMode mode = SDL_ScaleModeLinear;
   SDL_GetTextureScaleMode(tex, &mode);
   SDL_SetTextureScaleMode(out, mode);
-  tinted_[key] = {out, frame_};
+  tinted_[key] = {out, frame_, static_cast<size_t>(w) * h * 4};
   return out;
 }
 
@@ -566,12 +604,21 @@ void Renderer::issue(const Item& item) {
   const float* uv = item.uv;
   // Corners: bottom-left, top-left, top-right, bottom-right (window pixels, y up).
   const Vec3 &c0 = item.corners[0], &c1 = item.corners[1], &c2 = item.corners[2], &c3 = item.corners[3];
+  const bool upright =
+      near(c0.x, c1.x) && near(c2.x, c3.x) && near(c0.y, c3.y) && near(c1.y, c2.y) && c1.y > c0.y && c3.x > c0.x;
+  Vec2 a{c3.x - c0.x, c3.y - c0.y}, b{c1.x - c0.x, c1.y - c0.y};
+  const float la = a.length(), lb = b.length();
+  // A rectangle turned in the screen plane (not mirrored).
+  const bool turned = !upright && la >= 0.01f && lb >= 0.01f && std::fabs(a.x * b.x + a.y * b.y) < 0.01f * la * lb &&
+                      a.x * b.y - a.y * b.x > 0;
   int tw = 1, th = 1;
   bool opaque = false;
   if (tex) {
     SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
     auto info = info_.find(tex);
     bool plain = col.r == 255 && col.g == 255 && col.b == 255 && col.a == 255;
+    // A turned picture takes its tint while it is resampled: a baked copy would only add a copy.
+    if (software_ && turned && turnedCopy(item, tex, uvRect(item.uv, tw, th), col)) return;
     if (!plain && software_ && info != info_.end()) {
       if (SDL_Texture* baked = tinted(tex, info->second, col)) {
         tex = baked;
@@ -583,12 +630,10 @@ void Renderer::issue(const Item& item) {
     SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
     SDL_SetTextureAlphaMod(tex, col.a);
   }
-  SDL_Rect src{static_cast<int>(std::lround(uv[0] * tw)), static_cast<int>(std::lround(uv[1] * th)),
-               std::max(1, static_cast<int>(std::lround((uv[2] - uv[0]) * tw))),
-               std::max(1, static_cast<int>(std::lround((uv[3] - uv[1]) * th)))};
+  const SDL_Rect src = uvRect(uv, tw, th);
   // Most pictures are upright rectangles: plain copies are fast and exact. (The software
   // renderer's triangle path also fails on very large textured triangles, so big ones never take it.)
-  if (near(c0.x, c1.x) && near(c2.x, c3.x) && near(c0.y, c3.y) && near(c1.y, c2.y) && c1.y > c0.y && c3.x > c0.x) {
+  if (upright) {
     // Edges snap to whole pixels, so pieces that share an edge (a nine-sliced panel) meet exactly.
     float left = std::round(c0.x), right = std::round(c3.x);
     float top = std::round(h - c1.y), bottom = std::round(h - c0.y);
@@ -606,14 +651,11 @@ void Renderer::issue(const Item& item) {
     }
     return;
   }
-  Vec2 a{c3.x - c0.x, c3.y - c0.y}, b{c1.x - c0.x, c1.y - c0.y};
-  float la = a.length(), lb = b.length();
   if (la < 0.01f || lb < 0.01f) return;
-  // A rectangle turned in the screen plane (not mirrored): a copy with an angle.
-  if (tex && std::fabs(a.x * b.x + a.y * b.y) < 0.01f * la * lb && a.x * b.y - a.y * b.x > 0) {
+  // A turned rectangle: a copy with an angle.
+  if (tex && turned) {
     float cx = (c0.x + c2.x) / 2, cy = (c0.y + c2.y) / 2;
     SDL_FRect dst{cx - la / 2, h - cy - lb / 2, la, lb};
-    if (software_ && turnedCopy(item, tex, src, col)) return;
     double angle = -std::atan2(a.y, a.x) * 180.0 / PI;
     SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle, nullptr, SDL_FLIP_NONE);
     return;
@@ -678,10 +720,13 @@ bool Renderer::turnedCopy(const Item& item, SDL_Texture* tex, const SDL_Rect& sr
   const int y1 = std::min(area.y + area.h, static_cast<int>(std::ceil(maxY)));
   const int bw = x1 - x0, bh = y1 - y0;
   if (bw <= 0 || bh <= 0) return true;
-  if (!scratch_ || bw > scratchW_ || bh > scratchH_) {
+  // The scratch holds one band of rows at a time, so that a picture as large as the screen does
+  // not need a screen-sized copy of its own.
+  const int bandRows = std::min(bh, TURN_BAND_ROWS);
+  if (!scratch_ || bw > scratchW_ || bandRows > scratchH_) {
     if (scratch_) SDL_DestroyTexture(scratch_);
     scratchW_ = std::max(bw, scratchW_);
-    scratchH_ = std::max(bh, scratchH_);
+    scratchH_ = std::max(bandRows, scratchH_);
     scratch_ = SDL_CreateTexture(renderer_, PIXELS, SDL_TEXTUREACCESS_STREAMING, scratchW_, scratchH_);
     if (!scratch_) {
       scratchW_ = scratchH_ = 0;
@@ -690,15 +735,8 @@ bool Renderer::turnedCopy(const Item& item, SDL_Texture* tex, const SDL_Rect& sr
     SDL_SetTextureBlendMode(scratch_, SDL_BLENDMODE_BLEND);
   }
   void* from = nullptr;
-  void* to = nullptr;
-  int fromPitch = 0, toPitch = 0;
+  int fromPitch = 0;
   if (SDL_LockTexture(tex, nullptr, &from, &fromPitch) != 0) return false;
-  SDL_Rect part{0, 0, bw, bh};
-  // Locking the scratch first draws whatever earlier turned picture still waits in it.
-  if (SDL_LockTexture(scratch_, &part, &to, &toPitch) != 0) {
-    SDL_UnlockTexture(tex);
-    return false;
-  }
   // A screen pixel's centre p maps to the picture at s = (p - tl).e / |e|^2 across and
   // t = (p - tl).f / |f|^2 down; both change by a constant step along a row.
   const float ds = ex / lenE, dt = fx / lenF;  // per pixel to the right
@@ -709,44 +747,63 @@ bool Renderer::turnedCopy(const Item& item, SDL_Texture* tex, const SDL_Rect& sr
   auto texel = [&](int x, int y) -> Uint32 {
     return reinterpret_cast<const Uint32*>(texels + static_cast<size_t>(src.y + y) * fromPitch)[src.x + x];
   };
-  for (int y = 0; y < bh; ++y) {
-    Uint32* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(to) + static_cast<size_t>(y) * toPitch);
-    const float px = x0 + 0.5f - tlx, py = y0 + y + 0.5f - tly;
-    float s = px * ds + py * dsy, t = px * dt + py * dty;
-    for (int x = 0; x < bw; ++x, s += ds, t += dt) {
-      // How much of the pixel the picture covers: its edges are one screen pixel soft, as SDL's.
-      const float across = std::min(s, 1 - s) * widthPx + 0.5f, down = std::min(t, 1 - t) * heightPx + 0.5f;
-      if (across <= 0 || down <= 0) {
-        out[x] = 0;
-        continue;
-      }
-      const Uint32 cover = static_cast<Uint32>(std::min(across, 1.0f) * std::min(down, 1.0f) * 256);
-      // Texel centres sit at half steps; at the edges the outermost texels carry on.
-      const float u = std::clamp(s * sw - 0.5f, 0.0f, sw - 1), v = std::clamp(t * sh - 0.5f, 0.0f, sh - 1);
-      const int iu = static_cast<int>(u), iv = static_cast<int>(v);
-      const int nu = std::min(iu + 1, src.w - 1), nv = std::min(iv + 1, src.h - 1);
-      const Uint32 wu = static_cast<Uint32>((u - iu) * 256), wv = static_cast<Uint32>((v - iv) * 256);
-      const Uint32 p00 = texel(iu, iv), p10 = texel(nu, iv), p01 = texel(iu, nv), p11 = texel(nu, nv);
-      if (((p00 | p10 | p01 | p11) >> 24) == 0) {
-        out[x] = 0;
-        continue;
-      }
-      Uint32 result = 0;
-      for (int shift = 0; shift < 32; shift += 8) {
-        const Uint32 top = ((p00 >> shift) & 0xff) * (256 - wu) + ((p10 >> shift) & 0xff) * wu;
-        const Uint32 bottom = ((p01 >> shift) & 0xff) * (256 - wu) + ((p11 >> shift) & 0xff) * wu;
-        result |= (((top * (256 - wv) + bottom * wv) + (1u << 15)) >> 16) << shift;
-      }
-      if (cover < 256) result = (result & 0xffffffu) | ((((result >> 24) * cover) >> 8) << 24);
-      out[x] = result;
+  // The tint is multiplied in as SDL multiplies a texture's colour and alpha when it blends it.
+  const bool tinted = col.r != 255 || col.g != 255 || col.b != 255 || col.a != 255;
+  const Uint32 mod[4] = {col.b, col.g, col.r, col.a};  // by the channels' order in a pixel
+  SDL_SetTextureColorMod(scratch_, 255, 255, 255);
+  SDL_SetTextureAlphaMod(scratch_, 255);
+  for (int band = 0; band < bh; band += bandRows) {
+    const int rows = std::min(bandRows, bh - band);
+    SDL_Rect part{0, 0, bw, rows};
+    void* to = nullptr;
+    int toPitch = 0;
+    // Locking the scratch first draws whatever earlier band still waits in it.
+    if (SDL_LockTexture(scratch_, &part, &to, &toPitch) != 0) {
+      SDL_UnlockTexture(tex);
+      return band > 0;
     }
+    for (int y = 0; y < rows; ++y) {
+      Uint32* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(to) + static_cast<size_t>(y) * toPitch);
+      const float px = x0 + 0.5f - tlx, py = y0 + band + y + 0.5f - tly;
+      float s = px * ds + py * dsy, t = px * dt + py * dty;
+      for (int x = 0; x < bw; ++x, s += ds, t += dt) {
+        // How much of the pixel the picture covers: its edges are one screen pixel soft, as SDL's.
+        const float across = std::min(s, 1 - s) * widthPx + 0.5f, down = std::min(t, 1 - t) * heightPx + 0.5f;
+        if (across <= 0 || down <= 0) {
+          out[x] = 0;
+          continue;
+        }
+        const Uint32 cover = static_cast<Uint32>(std::min(across, 1.0f) * std::min(down, 1.0f) * 256);
+        // Texel centres sit at half steps; at the edges the outermost texels carry on.
+        const float u = std::clamp(s * sw - 0.5f, 0.0f, sw - 1), v = std::clamp(t * sh - 0.5f, 0.0f, sh - 1);
+        const int iu = static_cast<int>(u), iv = static_cast<int>(v);
+        const int nu = std::min(iu + 1, src.w - 1), nv = std::min(iv + 1, src.h - 1);
+        const Uint32 wu = static_cast<Uint32>((u - iu) * 256), wv = static_cast<Uint32>((v - iv) * 256);
+        const Uint32 p00 = texel(iu, iv), p10 = texel(nu, iv), p01 = texel(iu, nv), p11 = texel(nu, nv);
+        if (((p00 | p10 | p01 | p11) >> 24) == 0) {
+          out[x] = 0;
+          continue;
+        }
+        Uint32 result = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+          const Uint32 top = ((p00 >> shift) & 0xff) * (256 - wu) + ((p10 >> shift) & 0xff) * wu;
+          const Uint32 bottom = ((p01 >> shift) & 0xff) * (256 - wu) + ((p11 >> shift) & 0xff) * wu;
+          result |= (((top * (256 - wv) + bottom * wv) + (1u << 15)) >> 16) << shift;
+        }
+        if (cover < 256) result = (result & 0xffffffu) | ((((result >> 24) * cover) >> 8) << 24);
+        if (tinted) {
+          Uint32 t4 = 0;
+          for (int c = 0; c < 4; ++c) t4 |= ((((result >> (8 * c)) & 0xff) * mod[c]) / 255) << (8 * c);
+          result = t4;
+        }
+        out[x] = result;
+      }
+    }
+    SDL_UnlockTexture(scratch_);
+    SDL_Rect dst{x0, y0 + band, bw, rows};
+    SDL_RenderCopy(renderer_, scratch_, &part, &dst);
   }
-  SDL_UnlockTexture(scratch_);
   SDL_UnlockTexture(tex);
-  SDL_SetTextureColorMod(scratch_, col.r, col.g, col.b);
-  SDL_SetTextureAlphaMod(scratch_, col.a);
-  SDL_Rect dst{x0, y0, bw, bh};
-  SDL_RenderCopy(renderer_, scratch_, &part, &dst);
   return true;
 }
 
@@ -774,6 +831,25 @@ void Renderer::fillQuad(const Vec3 corners[4], Color color) {
 }
 
 namespace {
+// A raster in the renderer's own format seen over the pixels of one with red and blue the other way
+// round (SVGs), swapped where they lie rather than converted into a second copy. The view does not
+// own the pixels: `owner` (set here) does, and is freed after it. Other rasters come back as they are.
+SDL_Surface* inOwnFormat(SDL_Surface* s, SDL_Surface*& owner) {
+  owner = nullptr;
+  if (!s || s->format->format != SDL_PIXELFORMAT_ABGR8888) return s;
+  SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(s->pixels, s->w, s->h, 32, s->pitch, PIXELS);
+  if (!view) return s;
+  for (int y = 0; y < s->h; ++y) {
+    Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch);
+    for (int x = 0; x < s->w; ++x) {
+      const Uint32 p = row[x];  // red in the lowest byte
+      row[x] = (p & 0xff00ff00u) | ((p & 0xffu) << 16) | ((p >> 16) & 0xffu);
+    }
+  }
+  owner = s;
+  return view;
+}
+
 void applyCircleMask(SDL_Surface* s) {
   SDL_LockSurface(s);
   float cx = s->w / 2.0f, cy = s->h / 2.0f, rad = std::min(cx, cy);
@@ -815,9 +891,18 @@ SDL_Texture* Renderer::spriteTexture(const Sprite& sprite, int w, int h, int* ou
     if (outH) *outH = list[0].h;
     return list[0].texture;
   }
+  // A large picture drawn at a new size no longer needs the sizes not drawn this frame (a picture
+  // growing into view is rasterised at several sizes on its way): let them go before the new one.
+  std::erase_if(list, [&](CachedTexture& t) {
+    if (!t.texture || t.lastUse == frame_ || static_cast<size_t>(t.w) * t.h * 4 < LARGE_BYTES) return false;
+    destroyTexture(t.texture);
+    textureBytes_ -= static_cast<size_t>(t.w) * t.h * 4;
+    return true;
+  });
   const std::string& bytes = sprite.bytes();
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   SDL_Surface* surf = nullptr;
+  SDL_Surface* pixelsOwner = nullptr;
   if (sprite.isVector()) {
     // Fit inside w x h keeping the picture's aspect, as the drawing code expects.
     Vec2 n = sprite.nativeSize();
@@ -827,11 +912,11 @@ SDL_Texture* Renderer::spriteTexture(const Sprite& sprite, int w, int h, int* ou
     // Large pictures (backdrops) are drawn once and kept on disk for the next start.
     surf = PictureCache::Find(bytes, rw_, rh_);
     if (!surf) {
-      surf = IMG_LoadSizedSVG_RW(rw, rw_, rh_);
+      surf = inOwnFormat(IMG_LoadSizedSVG_RW(rw, rw_, rh_), pixelsOwner);
       PictureCache::Keep(bytes, rw_, rh_, surf);
     }
   } else {
-    surf = IMG_Load_RW(rw, 0);
+    surf = inOwnFormat(IMG_Load_RW(rw, 0), pixelsOwner);
   }
   SDL_RWclose(rw);
   if (!surf) {
@@ -848,6 +933,7 @@ SDL_Texture* Renderer::spriteTexture(const Sprite& sprite, int w, int h, int* ou
   SDL_Texture* tex = surf ? makeTexture(surf) : nullptr;
   int tw = surf ? surf->w : w, th = surf ? surf->h : h;
   if (surf) SDL_FreeSurface(surf);
+  if (pixelsOwner) SDL_FreeSurface(pixelsOwner);
   list.push_back({tex, tw, th, frame_});
   textureBytes_ += static_cast<size_t>(tw) * th * 4;
   if (outW) *outW = tw;
@@ -857,7 +943,8 @@ SDL_Texture* Renderer::spriteTexture(const Sprite& sprite, int w, int h, int* ou
 
 void Renderer::evict() {
   for (auto it = tinted_.begin(); it != tinted_.end();) {
-    if (it->second.lastUse + TINT_KEEP_FRAMES < frame_) {
+    const uint64_t keep = it->second.bytes >= LARGE_BYTES ? LARGE_TINT_KEEP_FRAMES : TINT_KEEP_FRAMES;
+    if (it->second.lastUse + keep < frame_) {
       SDL_DestroyTexture(it->second.texture);
       it = tinted_.erase(it);
     } else {
@@ -880,14 +967,14 @@ void Renderer::evict() {
         return true;
       });
     }
-  if (textureBytes_ <= TEXTURE_BUDGET_BYTES) return;
+  if (textureBytes_ <= textureBudget_) return;
   // Drop textures not drawn for a while, oldest first.
   std::vector<std::pair<uint64_t, std::pair<std::string, size_t>>> all;
   for (auto& [k, list] : textures_)
     for (size_t i = 0; i < list.size(); ++i) all.push_back({list[i].lastUse, {k, i}});
   std::sort(all.begin(), all.end());
   for (auto& [use, where] : all) {
-    if (textureBytes_ <= TEXTURE_BUDGET_BYTES * 3 / 4 || use + 2 >= frame_) break;
+    if (textureBytes_ <= textureBudget_ * 3 / 4 || use + 2 >= frame_) break;
     auto& t = textures_[where.first][where.second];
     if (t.texture) {
       destroyTexture(t.texture);

@@ -80,6 +80,11 @@ class Renderer {
   void clearCaches();
   // The next frame is drawn whole (something else drew on the screen).
   void invalidate() { screenKept_ = false; }
+  // Bytes held in pictures' textures and their baked copies.
+  size_t keptBytes() const;
+  // Past this many bytes of pictures' textures, those not drawn lately are let go (drawn again
+  // from their picture when they are next needed).
+  void setTextureBudget(size_t bytes) { textureBudget_ = bytes; }
 
  private:
   Renderer() = default;
@@ -143,10 +148,12 @@ class Renderer {
   std::unordered_map<SDL_Texture*, TextureInfo> info_;
   uint64_t nextTextureId_ = 1;
   // Baked tints: a copy of a texture with a colour and alpha multiplied in, made when the same
-  // tint is asked for in two frames running.
+  // tint is asked for in two frames running (never for turned pictures: they take their tint as
+  // they are resampled).
   struct Tinted {
     SDL_Texture* texture;
     uint64_t lastUse;
+    size_t bytes;
   };
   std::map<std::pair<uint64_t, uint32_t>, Tinted> tinted_;
   std::map<std::pair<uint64_t, uint32_t>, uint64_t> tintAsked_;
@@ -158,6 +165,7 @@ class Renderer {
   std::map<std::string, std::vector<CachedTexture>> textures_;
   uint64_t frame_ = 0;
   size_t textureBytes_ = 0;
+  size_t textureBudget_ = size_t{64} << 20;  // what a phone can spare for pictures
   void evict();
 };
 

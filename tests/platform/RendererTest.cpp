@@ -3,6 +3,7 @@
 // back as drawn, while a stale or damaged entry is drawn again and never shown.
 #include <gtest/gtest.h>
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -207,7 +208,7 @@ TEST(Renderer, ATurnedPictureLooksAsSdlTurnsIt) {
   for (float angle : {7.5f, 33.0f, 90.0f, 151.0f, -62.0f}) {
     SCOPED_TRACE(angle);
     rays->transform().localEulerAngles.z = angle;
-    // Twice: first blended with its tint, then with the tint baked in.
+    // Twice: the tint is new, then it holds (where an upright picture would have it baked).
     for (int frame = 0; frame < 2; ++frame) {
       engine->Frame(true);
       std::vector<uint8_t> game = r.readPixels();
@@ -317,6 +318,93 @@ TEST(Renderer, WhatComesIntoViewShowsInTheFrameItArrives) {
     EXPECT_GT(ofGroup, 60) << "part of the group is in sight";
     EXPECT_LE(most, 4);
   }
+}
+
+
+// Pictures and baked copies the renderer lets go to keep its memory down come back as they were
+// when they are drawn again.
+TEST(Renderer, APictureOrBakedCopyLetGoIsDrawnAgainAsItWas) {
+  struct Case {
+    const char* what;
+    // Steps between the first look and the second; each is a frame or more.
+    std::function<void(Renderer&, Image& big, Image& other, Engine&)> between;
+  };
+  const auto frames = [](Engine& e, int n) {
+    for (int i = 0; i < n; ++i) e.Frame(true);
+  };
+  const Case cases[] = {
+      {"a large raster left when the picture is drawn at another size",
+       [&](Renderer& r, Image& big, Image&, Engine& e) {
+         big.transform().sizeDelta = {240, 240};
+         frames(e, 2);
+         EXPECT_LT(r.keptBytes(), 1u << 20) << "the large raster is let go";
+         big.transform().sizeDelta = {720, 720};
+       }},
+      {"a raster let go over the budget while the picture was hidden",
+       [&](Renderer& r, Image& big, Image& other, Engine& e) {
+         r.setTextureBudget(1u << 20);
+         big.gameObject()->SetActive(false);
+         other.transform().sizeDelta = {300, 300};
+         frames(e, 4);
+         EXPECT_LT(r.keptBytes(), 1u << 20) << "the hidden picture's raster is let go";
+         big.gameObject()->SetActive(true);
+       }},
+      {"a large baked copy left when its tint changed",
+       [&](Renderer& r, Image& big, Image&, Engine& e) {
+         const size_t before = r.keptBytes();
+         big.color = {0.5f, 1, 1, 0.6f};
+         frames(e, 1);
+         big.color = {1, 1, 1, 0.5f};
+         frames(e, 5);
+         EXPECT_LE(r.keptBytes(), before) << "only the copy in use is kept";
+         big.color = {1, 0.8f, 0.5f, 0.9f};
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto engine = test::headlessEngine(true, 1080, 2400);
+    picture("Backdrop", nullptr, {0, 0}, {1080, 2400}, {0.2f, 0.3f, 0.5f, 1});
+    // A picture whose raster is well over a megabyte, tinted so that a copy of it is baked, and a
+    // small one beside it that goes on being drawn.
+    Image* big = picture("Chest", "Graphics/UI/chest", {0, 300}, {720, 720}, {1, 0.8f, 0.5f, 0.9f});
+    Image* other = picture("Coin", "Graphics/UI/coin", {0, -700}, {200, 200});
+    engine->Frame(true);
+    engine->Frame(true);
+    engine->Frame(true);
+    Renderer& r = *engine->renderer();
+    const std::vector<uint8_t> first = r.readPixels();
+    c.between(r, *big, *other, *engine);
+    other->transform().sizeDelta = {200, 200};
+    frames(*engine, 3);
+    EXPECT_EQ(largestDifference(r.readPixels(), first), 0) << "drawn again as it was";
+  }
+}
+
+// A picture's texture holds its raster's colours in the renderer's own format, as SDL converts them.
+TEST(Renderer, APicturesTextureHoldsTheColoursOfItsRaster) {
+  auto engine = test::headlessEngine(true, 540, 1200);
+  Renderer& r = *engine->renderer();
+  SpriteRef coin = Sprite::Load("Graphics/UI/coin");
+  ASSERT_TRUE(coin);
+  int w = 0, h = 0;
+  SDL_Texture* tex = r.spriteTexture(*coin, 120, 120, &w, &h);
+  ASSERT_NE(tex, nullptr);
+  const std::string& bytes = coin->bytes();
+  SDL_Surface* drawn = IMG_LoadSizedSVG_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), w, h);
+  ASSERT_NE(drawn, nullptr);
+  SDL_Surface* expected = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(drawn);
+  ASSERT_NE(expected, nullptr);
+  void* pixels = nullptr;
+  int pitch = 0;
+  ASSERT_EQ(SDL_LockTexture(tex, nullptr, &pixels, &pitch), 0);
+  int wrong = 0;
+  for (int y = 0; y < h; ++y)
+    wrong += std::memcmp(static_cast<Uint8*>(pixels) + y * pitch, static_cast<Uint8*>(expected->pixels) + y * expected->pitch,
+                         static_cast<size_t>(w) * 4) != 0;
+  SDL_UnlockTexture(tex);
+  SDL_FreeSurface(expected);
+  EXPECT_EQ(wrong, 0) << "rows unlike SDL's conversion";
 }
 
 class PictureCacheTest : public testing::Test {
