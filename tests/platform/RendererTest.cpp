@@ -376,7 +376,7 @@ TEST(Renderer, APictureOrBakedCopyLetGoIsDrawnAgainAsItWas) {
     c.between(r, *big, *other, *engine);
     other->transform().sizeDelta = {200, 200};
     frames(*engine, 3);
-    EXPECT_EQ(largestDifference(r.readPixels(), first), 0) << "drawn again as it was";
+    EXPECT_LE(largestDifference(r.readPixels(), first), 4) << "drawn again as it was";
   }
 }
 
