@@ -140,6 +140,7 @@ void Renderer::clearCaches() {
   for (auto& [k, t] : tinted_) SDL_DestroyTexture(t.texture);
   tinted_.clear();
   tintAsked_.clear();
+  opaqueRegions_.clear();
   freeLayer();
   items_.clear();
   lastItems_.clear();
@@ -305,6 +306,7 @@ void Renderer::drawList() {
       }
       for (size_t i = layerItems_; i < n; ++i)
         if (SDL_HasIntersection(&items_[i].bounds, &region)) {
+          issuing_ = i;
           issue(items_[i]);
           ++redrawn_;
         }
@@ -320,7 +322,10 @@ void Renderer::drawList() {
   } else {
     SDL_RenderClear(renderer_);
   }
-  for (size_t i = layerItems_; i < n; ++i) issue(items_[i]);
+  for (size_t i = layerItems_; i < n; ++i) {
+    issuing_ = i;
+    issue(items_[i]);
+  }
   redrawn_ = static_cast<int>(n - layerItems_);
   redrawnPixels_ = static_cast<long>(width_) * height_;
   screenKept_ = surface_ != nullptr;
@@ -691,6 +696,56 @@ void Renderer::issue(const Item& item) {
   SDL_RenderGeometry(renderer_, tex, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
 }
 
+void Renderer::coveredLater(const SDL_Rect& box, std::vector<SDL_Rect>& out) {
+  for (size_t i = issuing_ + 1; i < items_.size() && out.size() < 8; ++i) {
+    const Item& it = items_[i];
+    SDL_Rect part;
+    if (it.color.a != 255 || !SDL_IntersectRect(&it.bounds, &box, &part)) continue;
+    const Vec3* c = it.corners;
+    const bool upright = near(c[0].x, c[1].x) && near(c[2].x, c[3].x) && near(c[0].y, c[3].y) &&
+                         near(c[1].y, c[2].y) && c[1].y > c[0].y && c[3].x > c[0].x;
+    if (!upright || (it.texture && !opaqueRegion(it))) continue;
+    // Only large pieces are worth the bookkeeping.
+    if (static_cast<long>(part.w) * part.h >= 4096) out.push_back(part);
+  }
+}
+
+bool Renderer::opaqueRegion(const Item& it) {
+  auto info = info_.find(it.texture);
+  if (info == info_.end()) return false;
+  if (info->second.opaque) return true;
+  int tw = 0, th = 0;
+  SDL_QueryTexture(it.texture, nullptr, nullptr, &tw, &th);
+  SDL_Rect src{static_cast<int>(std::lround(it.uv[0] * tw)), static_cast<int>(std::lround(it.uv[1] * th)),
+               std::max(1, static_cast<int>(std::lround((it.uv[2] - it.uv[0]) * tw))),
+               std::max(1, static_cast<int>(std::lround((it.uv[3] - it.uv[1]) * th)))};
+  const auto key = std::make_tuple(info->second.id, src.x, src.y, (static_cast<uint64_t>(src.w) << 32) | src.h);
+  if (auto known = opaqueRegions_.find(key); known != opaqueRegions_.end()) return known->second;
+  if (opaqueRegions_.size() > 4096) opaqueRegions_.clear();
+  bool opaque = false;
+  void* px = nullptr;
+  int pitch = 0;
+  SDL_Rect whole{0, 0, tw, th};
+  if (SDL_IntersectRect(&src, &whole, &src) && SDL_LockTexture(it.texture, nullptr, &px, &pitch) == 0) {
+    opaque = true;
+    // A linear scale also reads the texels just outside the piece.
+    SDL_Rect read{std::max(0, src.x - 1), std::max(0, src.y - 1), 0, 0};
+    read.w = std::min(tw, src.x + src.w + 1) - read.x;
+    read.h = std::min(th, src.y + src.h + 1) - read.y;
+    for (int y = read.y; y < read.y + read.h && opaque; ++y) {
+      const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(px) + static_cast<size_t>(y) * pitch);
+      for (int x = read.x; x < read.x + read.w; ++x)
+        if ((row[x] >> 24) != 0xff) {
+          opaque = false;
+          break;
+        }
+    }
+    SDL_UnlockTexture(it.texture);
+  }
+  opaqueRegions_[key] = opaque;
+  return opaque;
+}
+
 bool Renderer::turnedCopy(const Item& item, SDL_Texture* tex, const SDL_Rect& src, SDL_Color col) {
   Uint32 format = 0;
   int access = 0, tw = 0, th = 0;
@@ -720,10 +775,16 @@ bool Renderer::turnedCopy(const Item& item, SDL_Texture* tex, const SDL_Rect& sr
   const int y1 = std::min(area.y + area.h, static_cast<int>(std::ceil(maxY)));
   const int bw = x1 - x0, bh = y1 - y0;
   if (bw <= 0 || bh <= 0) return true;
-  // The scratch holds one band of rows at a time, so that a picture as large as the screen does
-  // not need a screen-sized copy of its own.
-  const int bandRows = std::min(bh, TURN_BAND_ROWS);
-  if (!scratch_ || bw > scratchW_ || bandRows > scratchH_) {
+  // Drawing on the screen surface itself, the picture is blended straight onto it (no scratch copy
+  // to fill and blend again), and what opaque pictures and fills drawn later will cover is left
+  // alone (a victory popup's panel over its turning rays). Elsewhere (the kept layer) the scratch
+  // holds one band of rows at a time, so that a picture as large as the screen does not need a
+  // screen-sized copy of its own.
+  const bool direct = surface_ && !SDL_GetRenderTarget(renderer_) && surface_->format->format == PIXELS;
+  std::vector<SDL_Rect> covered;
+  if (direct) coveredLater(SDL_Rect{x0, y0, bw, bh}, covered);
+  const int bandRows = direct ? bh : std::min(bh, TURN_BAND_ROWS);
+  if (!direct && (!scratch_ || bw > scratchW_ || bandRows > scratchH_)) {
     if (scratch_) SDL_DestroyTexture(scratch_);
     scratchW_ = std::max(bw, scratchW_);
     scratchH_ = std::max(bandRows, scratchH_);
@@ -743,6 +804,19 @@ bool Renderer::turnedCopy(const Item& item, SDL_Texture* tex, const SDL_Rect& sr
   const float dsy = ey / lenE, dty = fy / lenF;  // per pixel down
   const float sw = static_cast<float>(src.w), sh = static_cast<float>(src.h);
   const float widthPx = std::sqrt(lenE), heightPx = std::sqrt(lenF);
+  // Where a row meets the picture: s and t within half a pixel of [0, 1] (beyond, nothing shows).
+  const float sLo = -0.5f / widthPx, sHi = 1 + 0.5f / widthPx, tLo = -0.5f / heightPx, tHi = 1 + 0.5f / heightPx;
+  auto within = [bw](float v0, float dv, float lo, float hi, int& first, int& last) {
+    if (std::fabs(dv) < 1e-9f) {
+      if (v0 <= lo || v0 >= hi) last = first;
+      return;
+    }
+    float a = (lo - v0) / dv, b = (hi - v0) / dv;
+    if (a > b) std::swap(a, b);
+    // A pixel of margin either side: the exact test below decides.
+    first = std::max(first, static_cast<int>(std::floor(std::max(a, -1.0f))) - 1);
+    last = std::min(last, static_cast<int>(std::ceil(std::min(b, static_cast<float>(bw) + 1))) + 1);
+  };
   const auto* texels = static_cast<const Uint8*>(from);
   auto texel = [&](int x, int y) -> Uint32 {
     return reinterpret_cast<const Uint32*>(texels + static_cast<size_t>(src.y + y) * fromPitch)[src.x + x];
@@ -750,55 +824,113 @@ bool Renderer::turnedCopy(const Item& item, SDL_Texture* tex, const SDL_Rect& sr
   // The tint is multiplied in as SDL multiplies a texture's colour and alpha when it blends it.
   const bool tinted = col.r != 255 || col.g != 255 || col.b != 255 || col.a != 255;
   const Uint32 mod[4] = {col.b, col.g, col.r, col.a};  // by the channels' order in a pixel
-  SDL_SetTextureColorMod(scratch_, 255, 255, 255);
-  SDL_SetTextureAlphaMod(scratch_, 255);
+  if (!direct) {
+    SDL_SetTextureColorMod(scratch_, 255, 255, 255);
+    SDL_SetTextureAlphaMod(scratch_, 255);
+  } else {
+    SDL_RenderFlush(renderer_);  // what was asked before is on the surface first
+  }
   for (int band = 0; band < bh; band += bandRows) {
     const int rows = std::min(bandRows, bh - band);
     SDL_Rect part{0, 0, bw, rows};
     void* to = nullptr;
     int toPitch = 0;
-    // Locking the scratch first draws whatever earlier band still waits in it.
-    if (SDL_LockTexture(scratch_, &part, &to, &toPitch) != 0) {
+    if (direct) {
+      to = static_cast<Uint8*>(surface_->pixels) + static_cast<size_t>(y0 + band) * surface_->pitch + x0 * 4;
+      toPitch = surface_->pitch;
+    } else if (SDL_LockTexture(scratch_, &part, &to, &toPitch) != 0) {
+      // Locking the scratch first draws whatever earlier band still waits in it.
       SDL_UnlockTexture(tex);
       return band > 0;
     }
     for (int y = 0; y < rows; ++y) {
       Uint32* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(to) + static_cast<size_t>(y) * toPitch);
       const float px = x0 + 0.5f - tlx, py = y0 + band + y + 0.5f - tly;
-      float s = px * ds + py * dsy, t = px * dt + py * dty;
-      for (int x = 0; x < bw; ++x, s += ds, t += dt) {
-        // How much of the pixel the picture covers: its edges are one screen pixel soft, as SDL's.
-        const float across = std::min(s, 1 - s) * widthPx + 0.5f, down = std::min(t, 1 - t) * heightPx + 0.5f;
-        if (across <= 0 || down <= 0) {
-          out[x] = 0;
-          continue;
-        }
-        const Uint32 cover = static_cast<Uint32>(std::min(across, 1.0f) * std::min(down, 1.0f) * 256);
-        // Texel centres sit at half steps; at the edges the outermost texels carry on.
-        const float u = std::clamp(s * sw - 0.5f, 0.0f, sw - 1), v = std::clamp(t * sh - 0.5f, 0.0f, sh - 1);
-        const int iu = static_cast<int>(u), iv = static_cast<int>(v);
-        const int nu = std::min(iu + 1, src.w - 1), nv = std::min(iv + 1, src.h - 1);
-        const Uint32 wu = static_cast<Uint32>((u - iu) * 256), wv = static_cast<Uint32>((v - iv) * 256);
-        const Uint32 p00 = texel(iu, iv), p10 = texel(nu, iv), p01 = texel(iu, nv), p11 = texel(nu, nv);
-        if (((p00 | p10 | p01 | p11) >> 24) == 0) {
-          out[x] = 0;
-          continue;
-        }
-        Uint32 result = 0;
-        for (int shift = 0; shift < 32; shift += 8) {
-          const Uint32 top = ((p00 >> shift) & 0xff) * (256 - wu) + ((p10 >> shift) & 0xff) * wu;
-          const Uint32 bottom = ((p01 >> shift) & 0xff) * (256 - wu) + ((p11 >> shift) & 0xff) * wu;
-          result |= (((top * (256 - wv) + bottom * wv) + (1u << 15)) >> 16) << shift;
-        }
-        if (cover < 256) result = (result & 0xffffffu) | ((((result >> 24) * cover) >> 8) << 24);
-        if (tinted) {
-          Uint32 t4 = 0;
-          for (int c = 0; c < 4; ++c) t4 |= ((((result >> (8 * c)) & 0xff) * mod[c]) / 255) << (8 * c);
-          result = t4;
-        }
-        out[x] = result;
+      const float s0 = px * ds + py * dsy, t0 = px * dt + py * dty;
+      int first = 0, last = bw;
+      within(s0, ds, sLo, sHi, first, last);
+      within(t0, dt, tLo, tHi, first, last);
+      first = std::clamp(first, 0, bw);
+      last = std::clamp(last, first, bw);
+      if (!direct) {
+        std::fill(out, out + first, 0u);
+        std::fill(out + last, out + bw, 0u);
       }
+      // The row's pieces left uncovered (box coordinates), left to right.
+      constexpr int MOST = 2 * 9;
+      int pieces[MOST];
+      int count = 0;
+      pieces[count++] = first;
+      pieces[count++] = last;
+      for (const SDL_Rect& c : covered) {
+        if (y0 + band + y < c.y || y0 + band + y >= c.y + c.h) continue;
+        const int cx0 = c.x - x0, cx1 = c.x + c.w - x0;
+        int next[MOST];
+        int kept = 0;
+        for (int k = 0; k < count; k += 2) {
+          const int a = pieces[k], b = pieces[k + 1];
+          if (cx1 <= a || cx0 >= b || kept + 4 > MOST) {
+            next[kept++] = a, next[kept++] = b;
+            continue;
+          }
+          if (cx0 > a) next[kept++] = a, next[kept++] = cx0;
+          if (cx1 < b) next[kept++] = cx1, next[kept++] = b;
+        }
+        std::copy(next, next + kept, pieces);
+        count = kept;
+      }
+      for (int k = 0; k < count; k += 2)
+        for (int x = pieces[k], end = pieces[k + 1]; x < end; ++x) {
+          const float s = s0 + x * ds, t = t0 + x * dt;
+          // How much of the pixel the picture covers: its edges are one screen pixel soft, as SDL's.
+          const float across = std::min(s, 1 - s) * widthPx + 0.5f, down = std::min(t, 1 - t) * heightPx + 0.5f;
+          if (across <= 0 || down <= 0) {
+            if (!direct) out[x] = 0;
+            continue;
+          }
+          const Uint32 cover = static_cast<Uint32>(std::min(across, 1.0f) * std::min(down, 1.0f) * 256);
+          // Texel centres sit at half steps; at the edges the outermost texels carry on.
+          const float u = std::clamp(s * sw - 0.5f, 0.0f, sw - 1), v = std::clamp(t * sh - 0.5f, 0.0f, sh - 1);
+          const int iu = static_cast<int>(u), iv = static_cast<int>(v);
+          const int nu = std::min(iu + 1, src.w - 1), nv = std::min(iv + 1, src.h - 1);
+          const Uint32 wu = static_cast<Uint32>((u - iu) * 256), wv = static_cast<Uint32>((v - iv) * 256);
+          const Uint32 p00 = texel(iu, iv), p10 = texel(nu, iv), p01 = texel(iu, nv), p11 = texel(nu, nv);
+          if (((p00 | p10 | p01 | p11) >> 24) == 0) {
+            if (!direct) out[x] = 0;
+            continue;
+          }
+          Uint32 result = 0;
+          for (int shift = 0; shift < 32; shift += 8) {
+            const Uint32 top = ((p00 >> shift) & 0xff) * (256 - wu) + ((p10 >> shift) & 0xff) * wu;
+            const Uint32 bottom = ((p01 >> shift) & 0xff) * (256 - wu) + ((p11 >> shift) & 0xff) * wu;
+            result |= (((top * (256 - wv) + bottom * wv) + (1u << 15)) >> 16) << shift;
+          }
+          if (cover < 256) result = (result & 0xffffffu) | ((((result >> 24) * cover) >> 8) << 24);
+          if (tinted) {
+            Uint32 t4 = 0;
+            for (int c = 0; c < 4; ++c) t4 |= ((((result >> (8 * c)) & 0xff) * mod[c]) / 255) << (8 * c);
+            result = t4;
+          }
+          if (!direct) {
+            out[x] = result;
+            continue;
+          }
+          // Blended as SDL blends a picture over the screen (within a level or two).
+          const Uint32 alpha = result >> 24;
+          if (alpha == 0) continue;
+          if (alpha == 255) {
+            out[x] = result;
+            continue;
+          }
+          const Uint32 d = out[x];
+          Uint32 d1 = d & 0xff00ff, d2 = d & 0xff00;
+          d1 = (d1 + ((((result & 0xff00ff) - d1) * alpha) >> 8)) & 0xff00ff;
+          d2 = (d2 + ((((result & 0xff00) - d2) * alpha) >> 8)) & 0xff00;
+          const Uint32 da = alpha + (((d >> 24) * (alpha ^ 0xff)) >> 8);
+          out[x] = d1 | d2 | (da << 24);
+        }
     }
+    if (direct) continue;
     SDL_UnlockTexture(scratch_);
     SDL_Rect dst{x0, y0 + band, bw, rows};
     SDL_RenderCopy(renderer_, scratch_, &part, &dst);

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -116,6 +117,10 @@ class Renderer {
   // A picture turned in the screen plane, drawn by resampling it once into a scratch texture and
   // blending that upright (SDL's software turn makes and smooths two whole copies every time).
   bool turnedCopy(const Item& item, SDL_Texture* texture, const SDL_Rect& src, SDL_Color color);
+  // Parts of the box that opaque upright quads after the one being drawn will cover.
+  void coveredLater(const SDL_Rect& box, std::vector<SDL_Rect>& out);
+  // Whether every texel a quad reads is opaque (cached by texture and piece).
+  bool opaqueRegion(const Item& item);
   void drawList();
   // The regions where the last frame and this one can differ, disjoint; false when drawing the
   // whole frame is as cheap.
@@ -142,6 +147,9 @@ class Renderer {
   // Where turned pictures are resampled; grown to the largest one drawn.
   SDL_Texture* scratch_ = nullptr;
   int scratchW_ = 0, scratchH_ = 0;
+  // The quad of the list being drawn.
+  size_t issuing_ = 0;
+  std::map<std::tuple<uint64_t, int, int, uint64_t>, bool> opaqueRegions_;
   // The clip state of the SDL renderer while the list is drawn.
   bool clipSet_ = false;
   SDL_Rect clipNow_{};

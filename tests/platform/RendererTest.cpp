@@ -191,12 +191,39 @@ TEST(Renderer, FramesDrawnOnlyWhereTheyChangedAreTheFramesDrawnWhole) {
       ASSERT_LT(r.pixelsRedrawn(), screen / 2) << "only the changed regions were drawn";
       std::vector<uint8_t> kept = r.readPixels();
       // The same frame drawn whole, from the same rasters (drawing from scratch would rasterise the
-      // scaled coin anew, at its size now).
+      // scaled coin anew, at its size now). The turned rays, blended onto the screen by the game and
+      // into the layer by SDL, may round a level or two apart.
       r.invalidate();
       engine->Frame(true);
-      EXPECT_EQ(largestDifference(kept, r.readPixels()), 0);
+      EXPECT_LE(largestDifference(kept, r.readPixels()), 2);
     }
   }
+}
+
+// A picture turning under others is left out only where an opaque one covers it: under a fill, the
+// middle of a nine-sliced panel; not under a see-through fill, a faded panel or a panel's corners.
+TEST(Renderer, ATurningPictureShowsWhereverWhatIsOverItIsNotOpaque) {
+  auto engine = test::headlessEngine(true, 540, 1200);
+  picture("Backdrop", nullptr, {0, 0}, {1080, 2400}, {0.2f, 0.3f, 0.5f, 1});
+  Image* rays = picture("Rays", "Graphics/UI/rays", {0, 100}, {1300, 1300}, {1, 0.85f, 0.4f, 0.45f});
+  picture("Opaque", nullptr, {-250, 450}, {400, 300}, {0.1f, 0.6f, 0.2f, 1});
+  picture("SeeThrough", nullptr, {250, 450}, {400, 300}, {0.1f, 0.6f, 0.2f, 0.6f});
+  Image* panel = picture("Panel", "Graphics/UI/panel", {-200, -250}, {500, 600});
+  panel->type = Image::Type::Sliced;
+  Image* faded = picture("Faded", "Graphics/UI/panel", {300, -250}, {400, 600}, {1, 1, 1, 0.9f});
+  faded->type = Image::Type::Sliced;
+  Renderer& r = *engine->renderer();
+  for (int frame = 0; frame < 3; ++frame) {
+    rays->transform().localEulerAngles.z += 13;
+    engine->Frame(true);
+  }
+  std::vector<uint8_t> turning = r.readPixels();
+  // Held still, the rays go into the kept layer, drawn whole under the rest.
+  for (int frame = 0; frame < 3; ++frame) engine->Frame(true);
+  r.invalidate();
+  engine->Frame(true);
+  ASSERT_EQ(r.quadsRedrawn(), 0) << "all of it came from the layer";
+  EXPECT_LE(largestDifference(turning, r.readPixels()), 2);
 }
 
 // A picture turned in the screen plane is resampled once by the game; it looks as SDL's own turn
