@@ -18,6 +18,7 @@
 #include "match/CardRecord.h"
 #include "match/GameManager.h"
 #include "match/GameUIManager.h"
+#include "match/RecordFields.h"
 #include "platform/Button.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/GameObject.h"
@@ -59,11 +60,25 @@ json ruled(json tile) {
 }
 
 std::string checkEvents(const std::vector<json>& events) {
+  using K = RecordFields::Kind;
+  for (const json& e : events) {
+    // Every field the playback reads has the kind the recorder writes.
+    if (!RecordFields::Read(e, {{"event", K::TEXT}, {"side", K::TEXT}, {"tile", K::INT}, {"handIndex", K::INT},
+                                {"turn", K::INT}, {"destroyedCards", K::INT}, {"arena", K::INT},
+                                {"playerBonus", K::TEXT}, {"enemyBonus", K::TEXT}, {"enemyStars", K::INT},
+                                {"winner", K::TEXT}, {"stars", K::INT}, {"kills", K::INT}, {"goldBefore", K::INT},
+                                {"playerScore", K::INT}, {"enemyScore", K::INT}},
+                            true))
+      return "a line holds a value of another kind than the game records";
+  }
   if (events.empty() || events.front().value("event", "") != "match_start")
     return "the match has no match_start line (it was cut off at its beginning)";
   const json& start = events.front();
   if (!start.contains("layout") || !start["layout"].is_array() || start["layout"].size() != BoardManager::TILES_NUM)
     return "the match_start line has no board layout";
+  for (const json& t : start["layout"])
+    if (!RecordFields::Read(t, {{"type", K::TEXT}}, true))
+      return "the match_start line's board layout holds a value of another kind than the game records";
   for (const json& e : events) {
     if (e.value("event", "") != "placement") continue;
     int tile = e.value("tile", -1);
@@ -71,9 +86,12 @@ std::string checkEvents(const std::vector<json>& events) {
     if (!CardRecord::IsCard(e.value("card", json()))) return "a placement names a card this game does not know";
     if (!e.contains("after") || !e["after"].is_array() || e["after"].size() != BoardManager::TILES_NUM)
       return "a placement has no board after it";
-    for (const json& t : e["after"])
-      if (!t.is_object() || !(t.value("card", json()).is_null() || CardRecord::IsCard(t["card"])))
+    for (const json& t : e["after"]) {
+      if (!RecordFields::Read(t, {{"owner", K::INT}}, true))
+        return "a placement's board holds a value of another kind than the game records";
+      if (!(t.value("card", json()).is_null() || CardRecord::IsCard(t["card"])))
         return "a placement's board names a card this game does not know";
+    }
   }
   return {};
 }
@@ -107,7 +125,7 @@ std::shared_ptr<MatchReplay::Match> MatchReplay::Read(const std::string& path, i
   int chosen = match > 0 ? match : order.front();
   if (match <= 0)
     for (int k : order)
-      if (matches[k].back().value("event", "") == "match_end") {
+      if (const json& last = matches[k].back(); last.contains("event") && last["event"] == "match_end") {
         chosen = k;
         break;
       }
@@ -190,7 +208,7 @@ void MatchReplay::setUp() {
     if (AudioSource* m = SoundBoard::musicAudioSource.get()) m->player().Play();
   for (const json& e : match_->events)
     if (e.value("event", "") == "placement" && sideOf(e) == PlayerIndex::PLAYER) {
-      showHand(e["hand"], -1);
+      showHand(e.value("hand", json()), -1);
       break;
     }
   if (board)
@@ -241,7 +259,7 @@ Routine MatchReplay::play() {
       PlayerIndex side = sideOf(e);
       int handIndex = e.value("handIndex", -1);
       if (side == PlayerIndex::PLAYER) {
-        showHand(e["hand"], -1);
+        showHand(e.value("hand", json()), -1);
         CardSlot* slot = handIndex >= 0 && handIndex < static_cast<int>(gm.handSlots.size())
                              ? gm.handSlots[handIndex].get()
                              : nullptr;
@@ -318,7 +336,7 @@ void MatchReplay::matchRecorded(const json& e) {
       GameObject::Destroy(c->gameObject());
       tile->ResetOwner();
     }
-    const json& c = e["after"][i]["card"];
+    const json c = e["after"][i].value("card", json());
     if (c.is_null()) continue;
     int owner = e["after"][i].value("owner", 0) == 1 ? 1 : 0;
     Deck* deck = owner == 1 ? gm.enemyDeck.get() : gm.playerDeck.get();

@@ -2,11 +2,8 @@
 // start, and how the match scene takes it up again.
 #include "match/MatchSnapshot.h"
 
-#include <climits>
 #include <cstdint>
-#include <initializer_list>
 #include <nlohmann/json.hpp>
-#include <utility>
 
 #include "audio/AudioSource.h"
 #include "audio/SoundBoard.h"
@@ -21,6 +18,7 @@
 #include "match/GameUIManager.h"
 #include "match/GameplayTutorial.h"
 #include "match/MatchRecorder.h"
+#include "match/RecordFields.h"
 #include "match/ResumeOffer.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -148,34 +146,8 @@ json readSaved() {
   return j;
 }
 
-// Every value the match reads back has the kind it reads (a saved match changed by hand, or
-// damaged, is dropped before anything of it is put in place, rather than stopping half-way).
-enum class Kind { INT, NUMBER, BOOL, TEXT, OBJECT, ARRAY, ANY };
-
-bool isKind(const json& v, Kind k) {
-  switch (k) {
-    case Kind::INT:
-      return v.is_number_integer() && v.get<long long>() >= INT_MIN && v.get<long long>() <= INT_MAX;
-    case Kind::NUMBER: return v.is_number();
-    case Kind::BOOL: return v.is_boolean();
-    case Kind::TEXT: return v.is_string();
-    case Kind::OBJECT: return v.is_object();
-    case Kind::ARRAY: return v.is_array();
-    case Kind::ANY: return true;
-  }
-  return false;
-}
-
-// `fields` of the object `o` (absent ones are read as their defaults); false when `o` is no object.
-bool fieldsRead(const json& o, std::initializer_list<std::pair<const char*, Kind>> fields, bool required = false) {
-  if (!o.is_object()) return !required && o.is_null();
-  for (const auto& [key, kind] : fields)
-    if (auto it = o.find(key); it != o.end() && !isKind(*it, kind)) return false;
-  return true;
-}
-
 bool readable(const json& j) {
-  using K = Kind;
+  using K = RecordFields::Kind;
   auto member = [&](const json& o, const char* key) -> const json& {
     static const json none;
     auto it = o.find(key);
@@ -188,43 +160,43 @@ bool readable(const json& j) {
       if (!check(e)) return false;
     return true;
   };
-  if (!fieldsRead(j, {{"tutorial", K::BOOL}, {"arena", K::INT}, {"roundTime", K::INT}, {"turn", K::INT},
+  if (!RecordFields::Read(j, {{"tutorial", K::BOOL}, {"arena", K::INT}, {"roundTime", K::INT}, {"turn", K::INT},
                       {"turnAvailable", K::BOOL}, {"timeIsRunnig", K::BOOL}, {"timeRemaining", K::INT},
                       {"enemyStars", K::INT}, {"opponentName", K::TEXT}, {"enemyMuted", K::BOOL},
                       {"destroyedCards", K::INT}, {"selected", K::INT}, {"record", K::OBJECT}}))
     return false;
   for (const char* deck : {"playerDeck", "enemyDeck"})
-    if (!fieldsRead(member(j, deck), {{"cards", K::ARRAY}}, true)) return false;
+    if (!RecordFields::Read(member(j, deck), {{"cards", K::ARRAY}}, true)) return false;
   if (!each(member(j, "random"), [](const json& r) { return r.is_number_unsigned() && r.get<uint64_t>() <= UINT32_MAX; }))
     return false;
   if (!each(member(j, "tiles"), [&](const json& t) {
-        return fieldsRead(t, {{"givenHealthBonus", K::INT}, {"owner", K::INT}, {"mod", K::OBJECT}}, true) &&
-               fieldsRead(member(t, "mod"), {{"type", K::TEXT}, {"amount", K::INT}});
+        return RecordFields::Read(t, {{"givenHealthBonus", K::INT}, {"owner", K::INT}, {"mod", K::OBJECT}}, true) &&
+               RecordFields::Read(member(t, "mod"), {{"type", K::TEXT}, {"amount", K::INT}});
       }))
     return false;
   const json& p = member(j, "pending");
   const json& pause = member(p, "turnPause");
   const json& ui = member(p, "emotes_ui");
-  auto timer = [&](const json& e) { return fieldsRead(e, {{"duration", K::NUMBER}, {"position", K::NUMBER}}, true); };
+  auto timer = [&](const json& e) { return RecordFields::Read(e, {{"duration", K::NUMBER}, {"position", K::NUMBER}}, true); };
   const json& record = member(j, "record");
-  return fieldsRead(p, {{"landing", K::OBJECT}, {"turnPause", K::OBJECT}, {"thinking", K::OBJECT},
+  return RecordFields::Read(p, {{"landing", K::OBJECT}, {"turnPause", K::OBJECT}, {"thinking", K::OBJECT},
                         {"emotes", K::ARRAY}, {"destroySounds", K::ARRAY}, {"emotes_ui", K::OBJECT}}) &&
-         fieldsRead(member(p, "landing"), {{"tile", K::INT}, {"position", K::NUMBER}}) &&
-         (pause.is_null() || pause.contains("placedBy")) && fieldsRead(pause, {{"position", K::NUMBER}}) &&
-         fieldsRead(member(p, "thinking"), {{"minThinking", K::NUMBER}, {"maxThinking", K::NUMBER},
+         RecordFields::Read(member(p, "landing"), {{"tile", K::INT}, {"position", K::NUMBER}}) &&
+         (pause.is_null() || pause.contains("placedBy")) && RecordFields::Read(pause, {{"position", K::NUMBER}}) &&
+         RecordFields::Read(member(p, "thinking"), {{"minThinking", K::NUMBER}, {"maxThinking", K::NUMBER},
                                              {"moveIn", K::NUMBER}, {"scripted", K::BOOL}}) &&
          each(member(p, "emotes"), [&](const json& e) {
-           return timer(e) && fieldsRead(e, {{"opponentDestroyed", K::BOOL}});
+           return timer(e) && RecordFields::Read(e, {{"opponentDestroyed", K::BOOL}});
          }) &&
-         fieldsRead(ui, {{"idleEmoteIn", K::NUMBER}, {"enemyBubble", K::OBJECT}, {"playerBubble", K::OBJECT},
+         RecordFields::Read(ui, {{"idleEmoteIn", K::NUMBER}, {"enemyBubble", K::OBJECT}, {"playerBubble", K::OBJECT},
                          {"answers", K::ARRAY}}) &&
-         fieldsRead(member(ui, "enemyBubble"), {{"sprite", K::TEXT}, {"position", K::NUMBER}}) &&
-         fieldsRead(member(ui, "playerBubble"), {{"sprite", K::TEXT}, {"position", K::NUMBER}}) &&
+         RecordFields::Read(member(ui, "enemyBubble"), {{"sprite", K::TEXT}, {"position", K::NUMBER}}) &&
+         RecordFields::Read(member(ui, "playerBubble"), {{"sprite", K::TEXT}, {"position", K::NUMBER}}) &&
          each(member(ui, "answers"), timer) &&
-         fieldsRead(record, {{"placement", K::ANY}, {"pendingTile", K::INT}, {"destroyed", K::ARRAY},
+         RecordFields::Read(record, {{"placement", K::ANY}, {"pendingTile", K::INT}, {"destroyed", K::ARRAY},
                              {"fallbackAfter", K::ARRAY}, {"fallbackDestroyedCards", K::INT},
                              {"fallbackDeckSizes", K::OBJECT}}) &&
-         each(member(record, "destroyed"), [&](const json& d) { return isKind(d, K::INT); });
+         each(member(record, "destroyed"), [&](const json& d) { return RecordFields::IsKind(d, K::INT); });
 }
 
 // Everything the saved match names must be something this game can make.

@@ -7,7 +7,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -142,6 +144,76 @@ TEST_F(Replay, ABoardTheRulesWouldNotGiveFollowsTheRecord) {
   out.close();
   json board = playBack(dir / "changed.jsonl", AnimationSpeed::Level::FASTEST);
   EXPECT_EQ(ruled(board), ruled(last["after"]));
+}
+
+// A record file changed by hand or damaged on disk: a value of another kind than the recorder
+// writes is refused with a reason before anything plays; a field left out plays to the end.
+TEST_F(Replay, ADamagedRecordIsRefusedWithAReasonOrPlaysToItsEnd) {
+  savePlayedProfile(1000, 20);
+  fs::path dir = scratch("damaged");
+  fs::path record = dir / "match.jsonl";
+  ASSERT_TRUE(MatchRecorder::Open(record.string(), 23));
+  playAMatch(23);
+  MatchRecorder::Close();
+  // The match played through (the record also holds the deals given up while looking for a seed
+  // that lets the player begin).
+  std::vector<json> recorded;
+  for (const json& e : events(record)) {
+    if (e["event"] == "match_start") recorded.clear();
+    recorded.push_back(e);
+  }
+  ASSERT_EQ(recorded.back()["event"], "match_end");
+
+  struct Damage {
+    const char* what;
+    bool refused;
+    std::function<void(std::vector<json>&)> change;
+  };
+  auto firstOf = [](std::vector<json>& es, const char* kind) -> json& {
+    for (json& e : es)
+      if (e["event"] == kind) return e;
+    throw std::runtime_error(std::string("no ") + kind);
+  };
+  const std::vector<Damage> damages = {
+      {"the first line's event is a number", true, [](std::vector<json>& es) { es.front()["event"] = 5; }},
+      {"a tile given as text", true, [&](std::vector<json>& es) { firstOf(es, "placement")["tile"] = "4"; }},
+      {"a hand place given as text", true, [&](std::vector<json>& es) { firstOf(es, "placement")["handIndex"] = "first"; }},
+      {"the winner as a number", true, [&](std::vector<json>& es) { firstOf(es, "match_end")["winner"] = 1; }},
+      {"a layout tile's type as a number", true, [](std::vector<json>& es) { es.front()["layout"][2]["type"] = 3; }},
+      {"a tile's owner as text after a placement", true,
+       [&](std::vector<json>& es) { firstOf(es, "placement")["after"][0]["owner"] = "PLAYER"; }},
+      {"a placement without its hand", false, [&](std::vector<json>& es) {
+         for (json& e : es) e.erase("hand");
+       }},
+      {"a tile without its card after a placement", false,
+       [&](std::vector<json>& es) { firstOf(es, "placement")["after"][firstOf(es, "placement")["tile"].get<int>()].erase("card"); }},
+      {"an unfinished match after it with a damaged last line", false, [](std::vector<json>& es) {
+         json e = es.front();
+         e["match"] = e["match"].get<int>() + 1;
+         e["event"] = 7;
+         es.push_back(e);
+       }},
+  };
+  for (const Damage& d : damages) {
+    SCOPED_TRACE(d.what);
+    std::vector<json> changed = recorded;
+    d.change(changed);
+    fs::path file = dir / "changed.jsonl";
+    {
+      std::ofstream out(file);
+      for (const json& e : changed) out << e.dump() << "\n";
+    }
+    std::string error;
+    auto match = MatchReplay::Read(file.string(), 0, error);
+    if (d.refused) {
+      EXPECT_EQ(match, nullptr);
+      EXPECT_NE(error.find("another kind"), std::string::npos) << error;
+      continue;
+    }
+    ASSERT_NE(match, nullptr) << error;
+    playBack(file, AnimationSpeed::Level::FASTEST);
+    EXPECT_TRUE(MatchReplay::Finished());
+  }
 }
 
 TEST_F(Replay, EveryMatchIsKeptForAReplayTheLastOnesOnlyAndNamedInItsHistoryEntry) {
