@@ -16,7 +16,7 @@ targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   targets=(fuzz_card_definitions fuzz_localization_table fuzz_arena_layout fuzz_scene_file
     fuzz_owned_cards fuzz_shop_slots fuzz_notification_store fuzz_saved_time fuzz_script fuzz_save_backup
-    fuzz_match_history)
+    fuzz_match_history fuzz_match_replay fuzz_saved_match)
 fi
 
 NINEFOLD_EXTRA_PACKAGES="clang libclang-rt-dev" CC=clang CXX=clang++ \
@@ -51,6 +51,11 @@ for t in "${targets[@]}"; do
       entry='{"date":"25.12.2026 13:45:00","arena":2,"faction":3,"opponentStars":4,"result":"won","score":[6,3],'
       entry+='"gold":100,"stars":2,"firstMatch":false,"replay":"match-1.jsonl"}'
       printf '[%s,%s]' "$entry" "$entry" > "$corpus/seed" ;;
+    fuzz_match_replay)
+      # Two whole matches as the recorder writes them.
+      "$build/ninefold" --simulate 2 --seed 1 --data-dir "$build/replay-seed" --record "$corpus/seed.jsonl" \
+        > /dev/null 2>&1 || true ;;
+    fuzz_saved_match) cp -n "$here/fuzz/seeds/match_in_progress.json" "$corpus/" ;;
     fuzz_save_backup)
       # A save that has played: two simulated matches (gold, stars, cards, the match history).
       rm -rf "$build/backup-seed"
