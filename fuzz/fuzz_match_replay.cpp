@@ -13,6 +13,7 @@
 #include "match/AnimationSpeed.h"
 #include "match/MatchReplay.h"
 #include "platform/AdService.h"
+#include "FuzzEngine.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/PrefsStore.h"
@@ -40,17 +41,10 @@ constexpr double PLAYBACK_LIMIT_SECONDS = 600;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  // One engine for the whole run, deliberately never destroyed: the process ends without tearing
-  // it down after the caches it uses are gone.
   static eng::Engine* engine = [] {
-    eng::Log::SetEcho(false);
-    eng::EngineConfig cfg;
-    cfg.headless = true;
-    cfg.video = false;
-    auto* e = new eng::Engine(cfg);
     eng::AdService::SetInstance(std::make_shared<eng::LocalAdService>(false));
     AnimationSpeed::Override(AnimationSpeed::Level::FASTEST);
-    return e;
+    return &fuzz::headlessEngine();
   }();
 
   FILE* f = std::fopen(recordFile().c_str(), "wb");

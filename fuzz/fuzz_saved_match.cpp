@@ -10,6 +10,7 @@
 #include "match/GameManager.h"
 #include "match/MatchSnapshot.h"
 #include "platform/AdService.h"
+#include "FuzzEngine.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -25,17 +26,10 @@ constexpr double PLAY_ON_SECONDS = 20;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  // One engine for the whole run, deliberately never destroyed: the process ends without tearing
-  // it down after the caches it uses are gone.
   static eng::Engine* engine = [] {
-    eng::Log::SetEcho(false);
-    eng::EngineConfig cfg;
-    cfg.headless = true;
-    cfg.video = false;
-    auto* e = new eng::Engine(cfg);
     eng::AdService::SetInstance(std::make_shared<eng::LocalAdService>(false));
     MatchSnapshot::askFirst = false;
-    return e;
+    return &fuzz::headlessEngine();
   }();
 
   const std::string text(reinterpret_cast<const char*>(data), size);

@@ -67,6 +67,16 @@ class Replay : public MatchFixture {
     engine->RunFrames(3);
   }
 
+  // A played profile's match with `seed`, recorded into DIR/match.jsonl of a fresh folder `name`.
+  fs::path recordAMatch(const std::string& name, uint64_t seed) {
+    savePlayedProfile(1000, 20);
+    fs::path record = scratch(name) / "match.jsonl";
+    EXPECT_TRUE(MatchRecorder::Open(record.string(), seed));
+    playAMatch(seed);
+    MatchRecorder::Close();
+    return record;
+  }
+
   // Plays the record back; the board it ends on.
   json playBack(const fs::path& record, AnimationSpeed::Level speed) {
     std::string error;
@@ -88,12 +98,8 @@ class Replay : public MatchFixture {
 };
 
 TEST_F(Replay, ARecordedMatchEndsOnItsRecordedBoardAndResultAtEverySpeedAndSavesNothing) {
-  savePlayedProfile(1000, 20);
-  fs::path dir = scratch("speeds");
-  fs::path record = dir / "match.jsonl";
-  ASSERT_TRUE(MatchRecorder::Open(record.string(), 21));
-  playAMatch(21);
-  MatchRecorder::Close();
+  fs::path record = recordAMatch("speeds", 21);
+  if (HasFailure()) return;
   std::vector<json> recorded = events(record);
   json last, end;
   for (const json& e : recorded) {
@@ -122,12 +128,9 @@ TEST_F(Replay, ARecordedMatchEndsOnItsRecordedBoardAndResultAtEverySpeedAndSaves
 }
 
 TEST_F(Replay, ABoardTheRulesWouldNotGiveFollowsTheRecord) {
-  savePlayedProfile(1000, 20);
-  fs::path dir = scratch("changed");
-  fs::path record = dir / "match.jsonl";
-  ASSERT_TRUE(MatchRecorder::Open(record.string(), 22));
-  playAMatch(22);
-  MatchRecorder::Close();
+  fs::path record = recordAMatch("changed", 22);
+  if (HasFailure()) return;
+  fs::path dir = record.parent_path();
   // As if the card set had changed since: the first placed card hits harder in the record's world.
   std::vector<json> recorded = events(record);
   json last;
@@ -149,12 +152,9 @@ TEST_F(Replay, ABoardTheRulesWouldNotGiveFollowsTheRecord) {
 // A record file changed by hand or damaged on disk: a value of another kind than the recorder
 // writes is refused with a reason before anything plays; a field left out plays to the end.
 TEST_F(Replay, ADamagedRecordIsRefusedWithAReasonOrPlaysToItsEnd) {
-  savePlayedProfile(1000, 20);
-  fs::path dir = scratch("damaged");
-  fs::path record = dir / "match.jsonl";
-  ASSERT_TRUE(MatchRecorder::Open(record.string(), 23));
-  playAMatch(23);
-  MatchRecorder::Close();
+  fs::path record = recordAMatch("damaged", 23);
+  if (HasFailure()) return;
+  fs::path dir = record.parent_path();
   // The match played through (the record also holds the deals given up while looking for a seed
   // that lets the player begin).
   std::vector<json> recorded;
