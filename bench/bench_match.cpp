@@ -1,10 +1,12 @@
 // The match: one software-drawn frame of the match screen at 1080x2400 while a card lands on a
 // busy board, and whole simulated matches per second through the match simulator beside their
-// floor (the match scene built once per match).
+// floors: the match scene built once per match, and the match's rules alone on plain numbers.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "board/BoardManager.h"
 #include "board/Tile.h"
@@ -135,8 +137,9 @@ void BM_SimulatedMatches(benchmark::State& state) {
 }
 BENCHMARK(BM_SimulatedMatches)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The floor for simulated matches: what every match needs whatever the engine does per frame -
+// A floor for simulated matches: what every match needs whatever the engine does per frame -
 // building the match scene from its file (and the previous one taken down) and its first frame.
+// (The rules-alone floor below is the least the matches themselves need.)
 void BM_FloorMatchSceneBuilt(benchmark::State& state) {
   auto engine = makeEngine(false, 1080, 2400);
   PrefsStore::DeleteAll();
@@ -156,6 +159,98 @@ void BM_FloorMatchSceneBuilt(benchmark::State& state) {
   CardLoader::Reset();
 }
 BENCHMARK(BM_FloorMatchSceneBuilt)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The least any simulated match needs: the match's rules alone, on plain numbers, with the
+// game's own card values. Each side draws a twelve-card deck into a hand of three; on its turn it
+// weighs every hand card on every free tile (each of the eight neighbours hit or healed, the kills
+// counted) and plays the best; hits take health, a card at none leaves the board; the match ends
+// when the board is full or both hands are empty, and the side holding more tiles wins. No
+// scene, animations, tile bonuses, spells' or buildings' own rules: a floor, not the game.
+void BM_FloorMatchRulesAlone(benchmark::State& state) {
+  auto engine = makeEngine(false, 1080, 2400);
+  CardLoader::LoadDefinitionsResource(CardLoader::DEFAULT_DEFINITIONS);
+  struct Values {
+    int hp = 0;
+    std::array<int, 8> damage{};
+  };
+  std::vector<Values> catalogue;
+  for (const CardLoader::Definition& d : CardLoader::Definitions()) catalogue.push_back({d.hp + 1, d.damage});
+  if (catalogue.empty()) {
+    state.SkipWithError("no card definitions");
+    return;
+  }
+  const int dx[8] = {-1, 0, 1, 1, 1, 0, -1, -1}, dy[8] = {-1, -1, -1, 0, 1, 1, 1, 0};
+  struct Piece {
+    int owner = -1, hp = 0;
+  };
+  Random::InitState(1);
+  int64_t matches = 0, placements = 0, playerWins = 0;
+  for (auto _ : state) {
+    std::array<Piece, 9> board{};
+    std::array<std::vector<int>, 2> deck;
+    std::array<std::vector<int>, 2> hand;
+    for (int side = 0; side < 2; ++side) {
+      for (int i = 0; i < 12; ++i) deck[side].push_back(Random::Range(0, static_cast<int>(catalogue.size())));
+      while (hand[side].size() < 3 && !deck[side].empty()) {
+        hand[side].push_back(deck[side].back());
+        deck[side].pop_back();
+      }
+    }
+    int free = 9;
+    for (int side = 0; free > 0 && (!hand[0].empty() || !hand[1].empty()); side ^= 1) {
+      if (hand[side].empty()) continue;
+      int best = -1000000, bestCard = 0, bestTile = -1;
+      for (size_t c = 0; c < hand[side].size(); ++c)
+        for (int t = 0; t < 9; ++t) {
+          if (board[t].owner >= 0) continue;
+          const Values& v = catalogue[hand[side][c]];
+          int score = 0, x = t % 3, y = t / 3;
+          for (int d = 0; d < 8; ++d) {
+            int nx = x + dx[d], ny = y + dy[d];
+            if (nx < 0 || nx > 2 || ny < 0 || ny > 2) continue;
+            const Piece& p = board[nx + 3 * ny];
+            if (p.owner < 0) continue;
+            int hit = v.damage[d];
+            score += p.owner != side ? (hit >= p.hp ? 10 + hit : hit) : -hit;
+          }
+          if (score > best) best = score, bestCard = static_cast<int>(c), bestTile = t;
+        }
+      const Values& v = catalogue[hand[side][bestCard]];
+      board[bestTile] = {side, v.hp};
+      --free;
+      ++placements;
+      int x = bestTile % 3, y = bestTile / 3;
+      for (int d = 0; d < 8; ++d) {
+        int nx = x + dx[d], ny = y + dy[d];
+        if (nx < 0 || nx > 2 || ny < 0 || ny > 2) continue;
+        Piece& p = board[nx + 3 * ny];
+        if (p.owner < 0) continue;
+        p.hp -= v.damage[d];
+        if (p.hp <= 0) {
+          p = Piece{};
+          ++free;
+        }
+      }
+      hand[side].erase(hand[side].begin() + bestCard);
+      if (!deck[side].empty()) {
+        hand[side].push_back(deck[side].back());
+        deck[side].pop_back();
+      }
+    }
+    int held[2] = {0, 0};
+    for (const Piece& p : board)
+      if (p.owner >= 0) ++held[p.owner];
+    playerWins += held[0] > held[1];
+    ++matches;
+    benchmark::DoNotOptimize(board);
+  }
+  state.counters["matches_per_s"] = benchmark::Counter(static_cast<double>(matches), benchmark::Counter::kIsRate);
+  state.counters["placements_per_match"] = matches ? static_cast<double>(placements) / matches : 0;
+  state.counters["player_win_rate"] = matches ? static_cast<double>(playerWins) / matches : 0;
+  engine.reset();
+  CardLoader::Reset();
+}
+BENCHMARK(BM_FloorMatchRulesAlone)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 
