@@ -154,7 +154,7 @@ void Engine::refreshLists() {
     collect(persistentRoot_.get(), L.all);
     L.pending.clear();
     for (auto& e : L.all)
-      if (!e.raw->started_) L.pending.push_back(e);
+      if (!e.raw->started_) L.pending.push_back(listed(e));
     rebuilt = true;
   }
   if (rebuilt || hooksChanged_) {
@@ -164,9 +164,9 @@ void Engine::refreshLists() {
     L.late.clear();
     for (auto& e : L.all) {
       uint8_t unused = e.raw->unusedHooks_;
-      if (!(unused & Component::UNUSED_FIXED_UPDATE)) L.fixed.push_back(e);
-      if (!(unused & Component::UNUSED_UPDATE)) L.update.push_back(e);
-      if (!(unused & Component::UNUSED_LATE_UPDATE)) L.late.push_back(e);
+      if (!(unused & Component::UNUSED_FIXED_UPDATE)) L.fixed.push_back(listed(e));
+      if (!(unused & Component::UNUSED_UPDATE)) L.update.push_back(listed(e));
+      if (!(unused & Component::UNUSED_LATE_UPDATE)) L.late.push_back(listed(e));
     }
   }
   if (rebuilt) L.routineBusy = ~0ull;
@@ -179,7 +179,7 @@ void Engine::refreshRoutineList() {
   L.routineBusy = RoutineRunner::busyCount();
   L.routines.clear();
   for (auto& e : L.all)
-    if (!e.weak.expired() && !e.raw->destroyed_ && e.raw->routines_.count() > 0) L.routines.push_back(e);
+    if (!e.weak.expired() && !e.raw->destroyed_ && e.raw->routines_.count() > 0) L.routines.push_back(listed(e));
 }
 
 void Engine::tickRoutines() {
@@ -195,7 +195,7 @@ void Engine::tickRoutines() {
     Component* c = e.raw;
     std::shared_ptr<Component> hold;
     if (freedComponents_ != freedBefore) {
-      hold = e.weak.lock();
+      hold = weakOf(e).lock();
       c = hold.get();
     }
     if (c && !c->destroyed_ && c->enabled_ && c->gameObject_ && c->gameObject_->activeInHierarchy()) {
@@ -221,7 +221,7 @@ void Engine::each(const std::vector<Entry>& list, const char* hook, F f) {
     Component* c = list[i].raw;
     std::shared_ptr<Component> hold;
     if (freedComponents_ != freedBefore) {
-      hold = list[i].weak.lock();
+      hold = weakOf(list[i]).lock();
       c = hold.get();
     }
     if (!c || c->destroyed_ || !c->enabled_ || !c->gameObject_ || !c->gameObject_->activeInHierarchy()) continue;
@@ -240,8 +240,8 @@ void Engine::startPending() {
     c.started_ = true;
     c.Start();
   });
-  std::erase_if(lists_.pending, [](const Entry& e) {
-    auto c = e.weak.lock();
+  std::erase_if(lists_.pending, [this](const Entry& e) {
+    auto c = weakOf(e).lock();
     return !c || c->started_ || c->destroyed_;
   });
 }
@@ -355,7 +355,7 @@ void Engine::skipIdleFramesUntil(double notBeyond) {
 
 bool Engine::idle(const std::vector<Entry>& list) const {
   for (const Entry& e : list) {
-    if (e.weak.expired()) continue;
+    if (weakOf(e).expired()) continue;
     Component* c = e.raw;
     if (c->destroyed_ || !c->enabled_ || !c->started_ || !c->gameObject_ || !c->gameObject_->activeInHierarchy())
       continue;
@@ -372,7 +372,7 @@ bool Engine::skipIdleFrames() {
   // When the next thing is due: a routine's wait, a delayed invoke, a tween's start or end.
   double due = skipNotBeyond_;
   for (const Entry& e : lists_.routines) {
-    if (e.weak.expired()) continue;
+    if (weakOf(e).expired()) continue;
     Component* c = e.raw;
     if (c->destroyed_ || !c->enabled_ || !c->gameObject_ || !c->gameObject_->activeInHierarchy()) continue;
     due = std::min(due, c->routines_.nextWake());

@@ -110,8 +110,11 @@ class Engine {
   // entries are used as raw pointers unless a component is freed meanwhile.
   struct Entry {
     Component* raw;
+    // Held by the entries of `all`; the per-hook lists made from it leave it empty and name their
+    // place in `all` (one weak handle per component instead of one per list).
     std::weak_ptr<Component> weak;
     size_t order = 0;  // place in `all`
+    bool inAll = false;
   };
   struct FrameLists {
     std::vector<Entry> all, pending, fixed, update, late, routines;
@@ -126,6 +129,10 @@ class Engine {
   void tickRoutines();
   void startPending();
   void startBeforeDrawing();
+  // The component's weak handle, wherever the entry keeps it.
+  const std::weak_ptr<Component>& weakOf(const Entry& e) const { return e.inAll ? lists_.all[e.order].weak : e.weak; }
+  // An entry of a per-hook list for an entry of `all`.
+  static Entry listed(const Entry& e) { return {e.raw, {}, e.order, true}; }
   // Every live component of the list says its hooks would change nothing now.
   bool idle(const std::vector<Entry>& list) const;
   // Passes over idle frames; true when the last of them was begun and must go on as a whole frame.
