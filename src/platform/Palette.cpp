@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
+#include <unordered_map>
 
 #include "platform/Log.h"
 #include "platform/Resources.h"
@@ -22,6 +23,9 @@ struct State {
   bool read = false;
   std::map<std::string, Color> colours;
   std::set<std::string> warned;
+  // Texts already read ("gold/40"), with their colour or none: scenes name the same few again and
+  // again (every card built names a dozen).
+  std::unordered_map<std::string, std::optional<Color>> parsed;
 };
 
 State& state() {
@@ -104,14 +108,21 @@ State& loaded() {
 
 bool Palette::Parse(const std::string& text, Color& out) {
   if (!text.empty() && text[0] == '#') return Color::parse(text, out);
-  std::string name;
-  float opacity = 1;
-  if (!splitOpacity(text, name, opacity)) return false;
-  const State& s = loaded();
-  auto it = s.colours.find(name);
-  if (it == s.colours.end()) return false;
-  out = it->second;
-  out.a *= opacity;
+  State& s = loaded();
+  auto known = s.parsed.find(text);
+  if (known == s.parsed.end()) {
+    std::optional<Color> colour;
+    std::string name;
+    float opacity = 1;
+    if (splitOpacity(text, name, opacity))
+      if (auto it = s.colours.find(name); it != s.colours.end()) {
+        colour = it->second;
+        colour->a *= opacity;
+      }
+    known = s.parsed.emplace(text, colour).first;
+  }
+  if (!known->second) return false;
+  out = *known->second;
   return true;
 }
 
