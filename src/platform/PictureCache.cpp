@@ -55,11 +55,10 @@ uint64_t buildId() {
   return hashBytes(text, std::strlen(text));
 }
 
-uint64_t pixelHash(const SDL_Surface* s) {
-  uint64_t h = 0x9e3779b97f4a7c15ull;
-  for (int y = 0; y < s->h; ++y)
-    h = hashBytes(static_cast<const Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch, s->w * 4u, h);
-  return h;
+uint64_t pixelHash(const uint8_t* pixels, int w, int h, int pitch) {
+  uint64_t hash = 0x9e3779b97f4a7c15ull;
+  for (int y = 0; y < h; ++y) hash = hashBytes(pixels + static_cast<size_t>(y) * pitch, w * 4u, hash);
+  return hash;
 }
 
 }  // namespace
@@ -78,31 +77,48 @@ std::string PictureCache::EntryFile(const std::string& bytes, int w, int h) {
 }
 
 SDL_Surface* PictureCache::Find(const std::string& bytes, int w, int h) {
-  if (folder().empty() || static_cast<long>(w) * h < MIN_PIXELS) return nullptr;
+  SDL_Surface* s = nullptr;
+  bool found = Read(bytes, w, h, [&s](int rw, int rh, int& pitch) -> uint8_t* {
+    s = SDL_CreateRGBSurfaceWithFormat(0, rw, rh, 32, FORMAT);
+    if (!s) return nullptr;
+    pitch = s->pitch;
+    return static_cast<uint8_t*>(s->pixels);
+  });
+  if (found) return s;
+  if (s) SDL_FreeSurface(s);
+  return nullptr;
+}
+
+bool PictureCache::Read(const std::string& bytes, int w, int h, const Destination& into) {
+  if (folder().empty() || static_cast<long>(w) * h < MIN_PIXELS) return false;
   std::string file = EntryFile(bytes, w, h);
   std::FILE* in = std::fopen(file.c_str(), "rb");
-  if (!in) return nullptr;
+  if (!in) return false;
+  // Unbuffered: the pixels are read in one go straight to where they belong.
+  std::setvbuf(in, nullptr, _IONBF, 0);
   Header hd{};
-  SDL_Surface* s = nullptr;
   bool good = std::fread(&hd, sizeof hd, 1, in) == 1 && std::memcmp(hd.magic, MAGIC, sizeof MAGIC) == 0 &&
               hd.version == LAYOUT_VERSION && hd.w == static_cast<uint32_t>(w) && hd.h == static_cast<uint32_t>(h) &&
               hd.rw > 0 && hd.rh > 0 && hd.rw <= 8192 && hd.rh <= 8192 &&
               hd.picture == hashBytes(bytes.data(), bytes.size()) && hd.build == buildId();
-  if (good) s = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(hd.rw), static_cast<int>(hd.rh), 32, FORMAT);
-  if (s) {
-    for (int y = 0; y < s->h && good; ++y)
-      good = std::fread(static_cast<Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch, 4, s->w, in) ==
-             static_cast<size_t>(s->w);
-    good = good && std::fgetc(in) == EOF && pixelHash(s) == hd.pixels;
+  const int rw = static_cast<int>(hd.rw), rh = static_cast<int>(hd.rh);
+  int pitch = 0;
+  uint8_t* pixels = good ? into(rw, rh, pitch) : nullptr;
+  good = good && pixels && pitch >= rw * 4;
+  if (good && pitch == rw * 4) {
+    good = std::fread(pixels, static_cast<size_t>(pitch) * rh, 1, in) == 1;
+  } else {
+    for (int y = 0; y < rh && good; ++y)
+      good = std::fread(pixels + static_cast<size_t>(y) * pitch, 4, rw, in) == static_cast<size_t>(rw);
   }
+  good = good && std::fgetc(in) == EOF && pixelHash(pixels, rw, rh, pitch) == hd.pixels;
   std::fclose(in);
-  if (good) return s;
-  if (s) SDL_FreeSurface(s);
+  if (good) return true;
   // Stale or damaged: drawn again by the caller and kept anew.
   std::error_code ec;
   std::filesystem::remove(file, ec);
   Log::Info("picture cache: dropped " + file);
-  return nullptr;
+  return false;
 }
 
 void PictureCache::Keep(const std::string& bytes, int w, int h, SDL_Surface* raster) {
@@ -123,7 +139,7 @@ void PictureCache::Keep(const std::string& bytes, int w, int h, SDL_Surface* ras
   hd.rh = static_cast<uint32_t>(s->h);
   hd.picture = hashBytes(bytes.data(), bytes.size());
   hd.build = buildId();
-  hd.pixels = pixelHash(s);
+  hd.pixels = pixelHash(static_cast<const uint8_t*>(s->pixels), s->w, s->h, s->pitch);
   bool ok = false;
   if (std::FILE* out = std::fopen(temp.c_str(), "wb")) {
     ok = std::fwrite(&hd, sizeof hd, 1, out) == 1;

@@ -3,6 +3,7 @@
 // damaged entry is drawn again and replaced, never shown).
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 struct SDL_Surface;
@@ -22,6 +23,12 @@ class PictureCache {
   // entry is kept; the caller frees it. Null when there is none, or when it does not match (it is
   // removed then).
   static SDL_Surface* Find(const std::string& pictureBytes, int w, int h);
+  // Where a raster's rows go: given its size, the first row's pixels (32-bit ARGB8888) and the
+  // distance between rows; null to give up.
+  using Destination = std::function<uint8_t*(int w, int h, int& pitch)>;
+  // The same, read straight into pixels the caller provides (a texture's): false when there is no
+  // sound entry, and then what was read into them must not be shown.
+  static bool Read(const std::string& pictureBytes, int w, int h, const Destination& into);
   // Keeps the raster made for that request (32-bit pixels of any layout).
   static void Keep(const std::string& pictureBytes, int w, int h, SDL_Surface* raster);
   // The file an entry has (or would have).

@@ -173,22 +173,49 @@ SDL_Texture* Renderer::makeTexture(SDL_Surface* surface) {
   SDL_Texture* tex = SDL_CreateTexture(renderer_, PIXELS, SDL_TEXTUREACCESS_STREAMING, own->w, own->h);
   if (tex) {
     SDL_UpdateTexture(tex, nullptr, own->pixels, own->pitch);
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-    bool opaque = true;
     SDL_LockSurface(own);
-    for (int y = 0; y < own->h && opaque; ++y) {
-      const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(own->pixels) + y * own->pitch);
-      for (int x = 0; x < own->w; ++x)
-        if ((row[x] >> 24) != 0xff) {
-          opaque = false;
-          break;
-        }
-    }
+    describeTexture(tex, static_cast<const Uint8*>(own->pixels), own->w, own->h, own->pitch);
     SDL_UnlockSurface(own);
-    info_[tex] = {nextTextureId_++, opaque};
   }
   if (own != surface) SDL_FreeSurface(own);
+  return tex;
+}
+
+void Renderer::describeTexture(SDL_Texture* tex, const Uint8* pixels, int w, int h, int pitch) {
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+  bool opaque = true;
+  for (int y = 0; y < h && opaque; ++y) {
+    const Uint32* row = reinterpret_cast<const Uint32*>(pixels + static_cast<size_t>(y) * pitch);
+    for (int x = 0; x < w; ++x)
+      if ((row[x] >> 24) != 0xff) {
+        opaque = false;
+        break;
+      }
+  }
+  info_[tex] = {nextTextureId_++, opaque};
+}
+
+SDL_Texture* Renderer::keptRaster(const std::string& pictureBytes, int w, int h, int& outW, int& outH) {
+  SDL_Texture* tex = nullptr;
+  Uint8* pixels = nullptr;
+  int rowBytes = 0;
+  bool found = PictureCache::Read(pictureBytes, w, h, [&](int rw, int rh, int& pitch) -> uint8_t* {
+    tex = SDL_CreateTexture(renderer_, PIXELS, SDL_TEXTUREACCESS_STREAMING, rw, rh);
+    void* p = nullptr;
+    if (!tex || SDL_LockTexture(tex, nullptr, &p, &pitch) != 0) return nullptr;
+    pixels = static_cast<Uint8*>(p);
+    rowBytes = pitch;
+    outW = rw;
+    outH = rh;
+    return pixels;
+  });
+  if (found) describeTexture(tex, pixels, outW, outH, rowBytes);
+  if (pixels) SDL_UnlockTexture(tex);
+  if (!found && tex) {
+    SDL_DestroyTexture(tex);
+    tex = nullptr;
+  }
   return tex;
 }
 
@@ -1032,17 +1059,28 @@ SDL_Texture* Renderer::spriteTexture(const Sprite& sprite, int w, int h, int* ou
     return true;
   });
   const std::string& bytes = sprite.bytes();
+  // Fit inside w x h keeping the picture's aspect, as the drawing code expects.
+  Vec2 n = sprite.nativeSize();
+  float scale = std::min(w / std::max(n.x, 1.0f), h / std::max(n.y, 1.0f));
+  int rw_ = std::min(4096, std::max(1, static_cast<int>(std::ceil(n.x * scale))));
+  int rh_ = std::min(4096, std::max(1, static_cast<int>(std::ceil(n.y * scale))));
+  if (sprite.isVector() && !circle) {
+    // A raster kept on disk from an earlier start goes straight into its texture.
+    int tw = 0, th = 0;
+    if (SDL_Texture* tex = keptRaster(bytes, rw_, rh_, tw, th)) {
+      list.push_back({tex, tw, th, frame_});
+      textureBytes_ += static_cast<size_t>(tw) * th * 4;
+      if (outW) *outW = tw;
+      if (outH) *outH = th;
+      return tex;
+    }
+  }
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   SDL_Surface* surf = nullptr;
   SDL_Surface* pixelsOwner = nullptr;
   if (sprite.isVector()) {
-    // Fit inside w x h keeping the picture's aspect, as the drawing code expects.
-    Vec2 n = sprite.nativeSize();
-    float scale = std::min(w / std::max(n.x, 1.0f), h / std::max(n.y, 1.0f));
-    int rw_ = std::min(4096, std::max(1, static_cast<int>(std::ceil(n.x * scale))));
-    int rh_ = std::min(4096, std::max(1, static_cast<int>(std::ceil(n.y * scale))));
-    // Large pictures (backdrops) are drawn once and kept on disk for the next start.
-    surf = PictureCache::Find(bytes, rw_, rh_);
+    // Pictures drawn once are kept on disk for the next start.
+    surf = circle ? PictureCache::Find(bytes, rw_, rh_) : nullptr;
     if (!surf) {
       surf = inOwnFormat(IMG_LoadSizedSVG_RW(rw, rw_, rh_), pixelsOwner);
       PictureCache::Keep(bytes, rw_, rh_, surf);

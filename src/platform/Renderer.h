@@ -110,6 +110,10 @@ class Renderer {
     bool opaque;  // every pixel fully opaque
   };
   void drawNode(GameObject* o, float alpha);
+  // Blend and scale modes and what the renderer knows of a new texture's pixels.
+  void describeTexture(SDL_Texture* texture, const Uint8* pixels, int w, int h, int pitch);
+  // A texture holding a raster kept on disk for the picture and size; null when none is.
+  SDL_Texture* keptRaster(const std::string& pictureBytes, int w, int h, int& outW, int& outH);
   void issue(const Item& item);
   // False when the quad is clipped away entirely.
   bool setClip(const Item& item);
