@@ -51,7 +51,7 @@ void Image::draw(Renderer& r, float groupAlpha) {
     SDL_Texture* tex = r.spriteTexture(*sprite, static_cast<int>(std::ceil(n.x * k)),
                                        static_cast<int>(std::ceil(n.y * k)), &tw, &th);
     if (!tex) return;
-    const float* border = sliceBorder.size() == 4 ? sliceBorder.data() : sprite->border.data();
+    const float* border = sliceBorder.size() == 4 ? sliceBorder.data() : sprite->border().data();
     float bl = border[0], bb = border[1], br = border[2], bt = border[3];
     // Destination insets in local units, shrunk when the rectangle is smaller than the corners.
     float dl = bl * sliceScale, db = bb * sliceScale, dr = br * sliceScale, dt = bt * sliceScale;

@@ -45,7 +45,7 @@ float contentPreferred(GameObject* o, int axis, float p) {
   }
   if (Image* img = o->GetComponent<Image>(); img && img->enabled() && img->sprite) {
     if (img->type == Image::Type::Sliced) {
-      const auto& b = img->sprite->border;  // left, bottom, right, top
+      const auto& b = img->sprite->border();  // left, bottom, right, top
       p = std::max(p, (axis == 0 ? b[0] + b[2] : b[1] + b[3]) * img->sliceScale);
     } else {
       Vec2 n = img->sprite->nativeSize();

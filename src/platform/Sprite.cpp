@@ -96,17 +96,31 @@ SpriteRef Sprite::Load(const std::string& path) {
   s->file_ = file;
   s->name_ = std::filesystem::path(file).stem().string();
   s->vector_ = std::filesystem::path(file).extension() == ".svg";
-  const std::string& bytes = s->bytes();
-  s->native_ = s->vector_ ? svgSize(bytes) : pngSize(bytes);
-  if (auto slice = Resources::LoadText(path + ".slice")) {
-    auto j = nlohmann::json::parse(*slice, nullptr, false, true);
-    if (j.is_object() && j.contains("border") && j["border"].is_array() && j["border"].size() == 4)
-      for (int i = 0; i < 4; ++i) s->border[i] = j["border"][i].get<float>();
-    else
-      Log::Warning(path + ".slice.json needs \"border\": [left, bottom, right, top]");
-  }
   cache()[path] = s;
   return s;
+}
+
+Vec2 Sprite::nativeSize() const {
+  if (!measured_) {
+    const std::string& b = bytes();
+    native_ = vector_ ? svgSize(b) : pngSize(b);
+    measured_ = true;
+  }
+  return native_;
+}
+
+const std::array<float, 4>& Sprite::border() const {
+  if (!sliceRead_) {
+    sliceRead_ = true;
+    if (auto slice = Resources::LoadText(path_ + ".slice")) {
+      auto j = nlohmann::json::parse(*slice, nullptr, false, true);
+      if (j.is_object() && j.contains("border") && j["border"].is_array() && j["border"].size() == 4)
+        for (int i = 0; i < 4; ++i) border_[i] = j["border"][i].get<float>();
+      else
+        Log::Warning(path_ + ".slice.json needs \"border\": [left, bottom, right, top]");
+    }
+  }
+  return border_;
 }
 
 void Sprite::ClearCache() {

@@ -1,5 +1,6 @@
 // A picture resource by path ("Graphics/UI/coin"): an SVG (rasterised at the size it is drawn at)
-// or a PNG. Loaded once and shared.
+// or a PNG. Loaded once and shared; its file is read when it is first measured or drawn (a list of
+// a folder's pictures costs only their lookups).
 #pragma once
 #include <array>
 #include <memory>
@@ -22,17 +23,20 @@ class Sprite {
   const std::string& file() const { return file_; }
   bool isVector() const { return vector_; }
   // The picture's own size: the SVG's view box, or the PNG's pixels.
-  Vec2 nativeSize() const { return native_; }
+  Vec2 nativeSize() const;
   // Nine-slice insets in native units: left, bottom, right, top (from "<name>.slice.json" beside
   // the picture, or zero).
-  std::array<float, 4> border{0, 0, 0, 0};
+  const std::array<float, 4>& border() const;
   // The raw file, read on first need.
   const std::string& bytes() const;
 
  private:
   std::string path_, name_, file_;
   bool vector_ = false;
-  Vec2 native_{100, 100};
+  mutable Vec2 native_{100, 100};
+  mutable bool measured_ = false;
+  mutable std::array<float, 4> border_{0, 0, 0, 0};
+  mutable bool sliceRead_ = false;
   mutable std::string bytes_;
   mutable bool read_ = false;
 };

@@ -5,12 +5,14 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "platform/GameObject.h"
 #include "platform/Image.h"
 #include "platform/Renderer.h"
+#include "platform/ComponentRegistry.h"
 #include "platform/Sprite.h"
 #include "support/HeadlessEngine.h"
 
@@ -84,6 +86,32 @@ TEST_P(SlicedImage, TurnedInThePlaneItShowsNoSeamBetweenItsParts) {
       }
     }
   EXPECT_LT(worst, 60) << "a dark line inside the badge at " << where;
+}
+
+// A sliced button keeps its corners whatever its width - also when its picture first came in a
+// folder's list (pictures are measured and their slices read when first drawn).
+TEST(SlicedImageWidth, AWiderButtonKeepsItsCorners) {
+  std::vector<SpriteRef> all;
+  LoadContext context;
+  FieldReader<std::vector<SpriteRef>>::read(all, Json("Graphics/UI/*"), context);  // as a scene lists them
+  ASSERT_FALSE(all.empty());
+  auto leftEnd = [](float width) {
+    auto engine = test::headlessEngine(true, W, H);
+    GameObject* button = GameObject::Create("Button");
+    button->transform().sizeDelta = {width, 200};
+    auto* img = button->AddComponent<Image>();
+    img->sprite = Sprite::Load("Graphics/UI/button_primary");
+    img->type = Image::Type::Sliced;
+    engine->Frame(true);
+    std::vector<uint8_t> px = engine->renderer()->readPixels();
+    // The 40 pixel columns from the button's left edge, over its whole height.
+    std::vector<uint8_t> end;
+    const int x0 = static_cast<int>(std::lround(W / 2.0 - width / 4));
+    for (int y = H / 2 - 50; y < H / 2 + 50; ++y)
+      for (int x = x0; x < x0 + 40; ++x) end.insert(end.end(), &px[(y * W + x) * 4], &px[(y * W + x) * 4] + 3);
+    return end;
+  };
+  EXPECT_TRUE(leftEnd(400) == leftEnd(900)) << "the left end is stretched with the button";
 }
 
 INSTANTIATE_TEST_SUITE_P(Turns, SlicedImage, testing::Values(0.0f, 8.0f, -15.0f),
