@@ -46,7 +46,7 @@ constexpr uint64_t SIZE_SWEEP_FRAMES = 30;
 // Changed regions are drawn on their own while they cover less than this share of the screen, and
 // while there are at most this many; past that, the whole frame is drawn.
 constexpr double REGIONS_MOST_SHARE = 0.6;
-constexpr size_t REGIONS_MOST = 12;
+constexpr size_t REGIONS_MOST = 32;
 // How far ahead in the lists a changed quad's counterpart is looked for.
 constexpr size_t DIFF_LOOKAHEAD = 48;
 // Large pictures and baked copies are not kept on the chance of coming back: a size no longer drawn
@@ -390,13 +390,25 @@ void addRegion(std::vector<SDL_Rect>& regions, SDL_Rect r) {
 }
 }  // namespace
 
-bool Renderer::changedRegions(size_t same, std::vector<SDL_Rect>& regions) const {
+bool Renderer::changedRegions(size_t same, std::vector<SDL_Rect>& regions) {
   const double most = REGIONS_MOST_SHARE * width_ * height_;
   double area = 0;
-  auto changed = [&](const Item& it) {
-    addRegion(regions, it.bounds);
+  constexpr size_t NONE = static_cast<size_t>(-1);
+  size_t lastWas = NONE, lastNow = NONE;  // the last changed quad of each list
+  std::vector<size_t>& twin = twins_;  // each quad's place in the last frame's list, if it has one
+  twin.assign(items_.size(), NONE);
+  for (size_t k = 0; k < same; ++k) twin[k] = k;
+  struct Change {
+    SDL_Rect bounds;
+    bool was;  // a quad of the last frame's list (gone or changed)
+    size_t at;
+  };
+  std::vector<Change> changes;
+  auto changed = [&](const Item& it, size_t& last, size_t at) {
+    if (it.bounds.w > 0 && it.bounds.h > 0) changes.push_back({it.bounds, &last == &lastWas, at});
+    last = at;
     area += static_cast<double>(it.bounds.w) * it.bounds.h;
-    return area <= most;
+    return area <= 3 * static_cast<double>(width_) * height_;  // past that, not worth pairing further
   };
   // Pair the quads of both lists in order; a quad without its twin (gone, new or changed) marks its
   // pixels. Outside the marks every pixel is covered by the same quads in the same order as before.
@@ -405,6 +417,7 @@ bool Renderer::changedRegions(size_t same, std::vector<SDL_Rect>& regions) const
   size_t i = same, j = same;
   while (i < was.size() && j < now.size()) {
     if (was[i] == now[j]) {
+      twin[j] = i;
       ++i, ++j;
       continue;
     }
@@ -415,16 +428,46 @@ bool Renderer::changedRegions(size_t same, std::vector<SDL_Rect>& regions) const
     }
     if (!skipWas && !skipNow) skipWas = skipNow = 1;
     for (size_t k = 0; k < skipWas; ++k)
-      if (!changed(was[i + k])) return false;
+      if (!changed(was[i + k], lastWas, i + k)) return false;
     for (size_t k = 0; k < skipNow; ++k)
-      if (!changed(now[j + k])) return false;
+      if (!changed(now[j + k], lastNow, j + k)) return false;
     i += skipWas;
     j += skipNow;
   }
   for (; i < was.size(); ++i)
-    if (!changed(was[i])) return false;
+    if (!changed(was[i], lastWas, i)) return false;
   for (; j < now.size(); ++j)
-    if (!changed(now[j])) return false;
+    if (!changed(now[j], lastNow, j)) return false;
+  if (changes.empty()) return true;
+  // Where an opaque quad drawn after a change lies, that change shows nothing (the victory popup's
+  // panels over its turning rays): each change's region leaves out the opaque unchanged quads over it.
+  std::vector<size_t> over;
+  for (size_t k = same; k < now.size(); ++k)
+    if (twin[k] != NONE && static_cast<long>(now[k].bounds.w) * now[k].bounds.h >= 16384 && coversOpaquely(now[k]))
+      over.push_back(k);
+  std::vector<SDL_Rect> pieces, left;
+  for (const Change& c : changes) {
+    pieces.assign(1, c.bounds);
+    for (size_t k : over) {
+      if (c.was ? twin[k] <= c.at : k <= c.at) continue;  // drawn under the change
+      const SDL_Rect& o = now[k].bounds;
+      left.clear();
+      for (const SDL_Rect& r : pieces) {
+        if (!SDL_HasIntersection(&r, &o)) {
+          left.push_back(r);
+          continue;
+        }
+        const int top = std::max(r.y, o.y), bottom = std::min(r.y + r.h, o.y + o.h);
+        if (o.y > r.y) left.push_back({r.x, r.y, r.w, o.y - r.y});
+        if (o.y + o.h < r.y + r.h) left.push_back({r.x, o.y + o.h, r.w, r.y + r.h - (o.y + o.h)});
+        if (o.x > r.x) left.push_back({r.x, top, o.x - r.x, bottom - top});
+        if (o.x + o.w < r.x + r.w) left.push_back({o.x + o.w, top, r.x + r.w - (o.x + o.w), bottom - top});
+      }
+      pieces.swap(left);
+    }
+    for (const SDL_Rect& r : pieces) addRegion(regions, r);
+    if (regions.size() > REGIONS_MOST) return false;
+  }
   // A quad that would not look the same cut at a region's edge is drawn whole: the region grows
   // over it (and may then meet others).
   for (bool grown = true; grown;) {
@@ -723,15 +766,19 @@ void Renderer::issue(const Item& item) {
   SDL_RenderGeometry(renderer_, tex, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
 }
 
+bool Renderer::coversOpaquely(const Item& it) {
+  if (it.color.a != 255) return false;
+  const Vec3* c = it.corners;
+  const bool upright = near(c[0].x, c[1].x) && near(c[2].x, c[3].x) && near(c[0].y, c[3].y) &&
+                       near(c[1].y, c[2].y) && c[1].y > c[0].y && c[3].x > c[0].x;
+  return upright && (!it.texture || opaqueRegion(it));
+}
+
 void Renderer::coveredLater(const SDL_Rect& box, std::vector<SDL_Rect>& out) {
   for (size_t i = issuing_ + 1; i < items_.size() && out.size() < 8; ++i) {
     const Item& it = items_[i];
     SDL_Rect part;
-    if (it.color.a != 255 || !SDL_IntersectRect(&it.bounds, &box, &part)) continue;
-    const Vec3* c = it.corners;
-    const bool upright = near(c[0].x, c[1].x) && near(c[2].x, c[3].x) && near(c[0].y, c[3].y) &&
-                         near(c[1].y, c[2].y) && c[1].y > c[0].y && c[3].x > c[0].x;
-    if (!upright || (it.texture && !opaqueRegion(it))) continue;
+    if (!SDL_IntersectRect(&it.bounds, &box, &part) || !coversOpaquely(it)) continue;
     // Only large pieces are worth the bookkeeping.
     if (static_cast<long>(part.w) * part.h >= 4096) out.push_back(part);
   }
@@ -851,6 +898,10 @@ bool Renderer::turnedCopy(const Item& item, SDL_Texture* tex, const SDL_Rect& sr
   // The tint is multiplied in as SDL multiplies a texture's colour and alpha when it blends it.
   const bool tinted = col.r != 255 || col.g != 255 || col.b != 255 || col.a != 255;
   const Uint32 mod[4] = {col.b, col.g, col.r, col.a};  // by the channels' order in a pixel
+  Uint8 tint[4][256];
+  if (tinted)
+    for (int c = 0; c < 4; ++c)
+      for (Uint32 v = 0; v < 256; ++v) tint[c][v] = static_cast<Uint8>((v * mod[c]) / 255);
   if (!direct) {
     SDL_SetTextureColorMod(scratch_, 255, 255, 255);
     SDL_SetTextureAlphaMod(scratch_, 255);
@@ -870,91 +921,112 @@ bool Renderer::turnedCopy(const Item& item, SDL_Texture* tex, const SDL_Rect& sr
       SDL_UnlockTexture(tex);
       return band > 0;
     }
-    for (int y = 0; y < rows; ++y) {
-      Uint32* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(to) + static_cast<size_t>(y) * toPitch);
-      const float px = x0 + 0.5f - tlx, py = y0 + band + y + 0.5f - tly;
-      const float s0 = px * ds + py * dsy, t0 = px * dt + py * dty;
-      int first = 0, last = bw;
-      within(s0, ds, sLo, sHi, first, last);
-      within(t0, dt, tLo, tHi, first, last);
-      first = std::clamp(first, 0, bw);
-      last = std::clamp(last, first, bw);
-      if (!direct) {
-        std::fill(out, out + first, 0u);
-        std::fill(out + last, out + bw, 0u);
-      }
-      // The row's pieces left uncovered (box coordinates), left to right.
-      constexpr int MOST = 2 * 9;
-      int pieces[MOST];
-      int count = 0;
-      pieces[count++] = first;
-      pieces[count++] = last;
-      for (const SDL_Rect& c : covered) {
-        if (y0 + band + y < c.y || y0 + band + y >= c.y + c.h) continue;
-        const int cx0 = c.x - x0, cx1 = c.x + c.w - x0;
-        int next[MOST];
-        int kept = 0;
-        for (int k = 0; k < count; k += 2) {
-          const int a = pieces[k], b = pieces[k + 1];
-          if (cx1 <= a || cx0 >= b || kept + 4 > MOST) {
-            next[kept++] = a, next[kept++] = b;
-            continue;
-          }
-          if (cx0 > a) next[kept++] = a, next[kept++] = cx0;
-          if (cx1 < b) next[kept++] = cx1, next[kept++] = b;
+    // Tiles of rows and columns, so that the texels a tile reads stay in the cache (a turned
+    // picture's rows run across the texture's rows).
+    constexpr int TILE = 32, MOST = 2 * 9;
+    for (int ty = 0; ty < rows; ty += TILE) {
+      const int tileRows = std::min(TILE, rows - ty);
+      Uint32* outs[TILE];
+      float s0s[TILE], t0s[TILE];
+      int pieces[TILE][MOST], counts[TILE];
+      int left = bw, right = 0;
+      for (int r = 0; r < tileRows; ++r) {
+        const int y = ty + r;
+        Uint32* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(to) + static_cast<size_t>(y) * toPitch);
+        const float px = x0 + 0.5f - tlx, py = y0 + band + y + 0.5f - tly;
+        const float s0 = px * ds + py * dsy, t0 = px * dt + py * dty;
+        int first = 0, last = bw;
+        within(s0, ds, sLo, sHi, first, last);
+        within(t0, dt, tLo, tHi, first, last);
+        first = std::clamp(first, 0, bw);
+        last = std::clamp(last, first, bw);
+        if (!direct) {
+          std::fill(out, out + first, 0u);
+          std::fill(out + last, out + bw, 0u);
         }
-        std::copy(next, next + kept, pieces);
-        count = kept;
+        // The row's pieces left uncovered (box coordinates), left to right.
+        int* piece = pieces[r];
+        int count = 0;
+        piece[count++] = first;
+        piece[count++] = last;
+        for (const SDL_Rect& c : covered) {
+          if (y0 + band + y < c.y || y0 + band + y >= c.y + c.h) continue;
+          const int cx0 = c.x - x0, cx1 = c.x + c.w - x0;
+          int next[MOST];
+          int kept = 0;
+          for (int k = 0; k < count; k += 2) {
+            const int a = piece[k], b = piece[k + 1];
+            if (cx1 <= a || cx0 >= b || kept + 4 > MOST) {
+              next[kept++] = a, next[kept++] = b;
+              continue;
+            }
+            if (cx0 > a) next[kept++] = a, next[kept++] = cx0;
+            if (cx1 < b) next[kept++] = cx1, next[kept++] = b;
+          }
+          std::copy(next, next + kept, piece);
+          count = kept;
+        }
+        if (count > 0 && piece[0] < piece[count - 1]) {
+          left = std::min(left, piece[0]);
+          right = std::max(right, piece[count - 1]);
+        }
+        outs[r] = out;
+        s0s[r] = s0;
+        t0s[r] = t0;
+        counts[r] = count;
       }
-      for (int k = 0; k < count; k += 2)
-        for (int x = pieces[k], end = pieces[k + 1]; x < end; ++x) {
-          const float s = s0 + x * ds, t = t0 + x * dt;
-          // How much of the pixel the picture covers: its edges are one screen pixel soft, as SDL's.
-          const float across = std::min(s, 1 - s) * widthPx + 0.5f, down = std::min(t, 1 - t) * heightPx + 0.5f;
-          if (across <= 0 || down <= 0) {
-            if (!direct) out[x] = 0;
-            continue;
-          }
-          const Uint32 cover = static_cast<Uint32>(std::min(across, 1.0f) * std::min(down, 1.0f) * 256);
-          // Texel centres sit at half steps; at the edges the outermost texels carry on.
-          const float u = std::clamp(s * sw - 0.5f, 0.0f, sw - 1), v = std::clamp(t * sh - 0.5f, 0.0f, sh - 1);
-          const int iu = static_cast<int>(u), iv = static_cast<int>(v);
-          const int nu = std::min(iu + 1, src.w - 1), nv = std::min(iv + 1, src.h - 1);
-          const Uint32 wu = static_cast<Uint32>((u - iu) * 256), wv = static_cast<Uint32>((v - iv) * 256);
-          const Uint32 p00 = texel(iu, iv), p10 = texel(nu, iv), p01 = texel(iu, nv), p11 = texel(nu, nv);
-          if (((p00 | p10 | p01 | p11) >> 24) == 0) {
-            if (!direct) out[x] = 0;
-            continue;
-          }
-          Uint32 result = 0;
-          for (int shift = 0; shift < 32; shift += 8) {
-            const Uint32 top = ((p00 >> shift) & 0xff) * (256 - wu) + ((p10 >> shift) & 0xff) * wu;
-            const Uint32 bottom = ((p01 >> shift) & 0xff) * (256 - wu) + ((p11 >> shift) & 0xff) * wu;
-            result |= (((top * (256 - wv) + bottom * wv) + (1u << 15)) >> 16) << shift;
-          }
-          if (cover < 256) result = (result & 0xffffffu) | ((((result >> 24) * cover) >> 8) << 24);
-          if (tinted) {
-            Uint32 t4 = 0;
-            for (int c = 0; c < 4; ++c) t4 |= ((((result >> (8 * c)) & 0xff) * mod[c]) / 255) << (8 * c);
-            result = t4;
-          }
-          if (!direct) {
-            out[x] = result;
-            continue;
-          }
-          // Blended as SDL blends a picture over the screen (within a level or two).
-          const Uint32 alpha = result >> 24;
-          if (alpha == 0) continue;
-          if (alpha == 255) {
-            out[x] = result;
-            continue;
-          }
-          const Uint32 d = out[x];
-          Uint32 d1 = d & 0xff00ff, d2 = d & 0xff00;
-          d1 = (d1 + ((((result & 0xff00ff) - d1) * alpha) >> 8)) & 0xff00ff;
-          d2 = (d2 + ((((result & 0xff00) - d2) * alpha) >> 8)) & 0xff00;
-          const Uint32 da = alpha + (((d >> 24) * (alpha ^ 0xff)) >> 8);
-          out[x] = d1 | d2 | (da << 24);
+      for (int tx = left; tx < right; tx += TILE)
+        for (int r = 0; r < tileRows; ++r) {
+          Uint32* out = outs[r];
+          const float s0 = s0s[r], t0 = t0s[r];
+          for (int k = 0; k < counts[r]; k += 2)
+            for (int x = std::max(pieces[r][k], tx), end = std::min(pieces[r][k + 1], tx + TILE); x < end; ++x) {
+              const float s = s0 + x * ds, t = t0 + x * dt;
+              // How much of the pixel the picture covers: its edges are one screen pixel soft, as SDL's.
+              const float across = std::min(s, 1 - s) * widthPx + 0.5f, down = std::min(t, 1 - t) * heightPx + 0.5f;
+              if (across <= 0 || down <= 0) {
+                if (!direct) out[x] = 0;
+                continue;
+              }
+              const Uint32 cover = static_cast<Uint32>(std::min(across, 1.0f) * std::min(down, 1.0f) * 256);
+              // Texel centres sit at half steps; at the edges the outermost texels carry on.
+              const float u = std::clamp(s * sw - 0.5f, 0.0f, sw - 1), v = std::clamp(t * sh - 0.5f, 0.0f, sh - 1);
+              const int iu = static_cast<int>(u), iv = static_cast<int>(v);
+              const int nu = std::min(iu + 1, src.w - 1), nv = std::min(iv + 1, src.h - 1);
+              const Uint32 wu = static_cast<Uint32>((u - iu) * 256), wv = static_cast<Uint32>((v - iv) * 256);
+              const Uint32 p00 = texel(iu, iv), p10 = texel(nu, iv), p01 = texel(iu, nv), p11 = texel(nu, nv);
+              if (((p00 | p10 | p01 | p11) >> 24) == 0) {
+                if (!direct) out[x] = 0;
+                continue;
+              }
+              Uint32 result = 0;
+              for (int shift = 0; shift < 32; shift += 8) {
+                const Uint32 top = ((p00 >> shift) & 0xff) * (256 - wu) + ((p10 >> shift) & 0xff) * wu;
+                const Uint32 bottom = ((p01 >> shift) & 0xff) * (256 - wu) + ((p11 >> shift) & 0xff) * wu;
+                result |= (((top * (256 - wv) + bottom * wv) + (1u << 15)) >> 16) << shift;
+              }
+              if (cover < 256) result = (result & 0xffffffu) | ((((result >> 24) * cover) >> 8) << 24);
+              if (tinted)
+                result = Uint32(tint[0][result & 0xff]) | (Uint32(tint[1][(result >> 8) & 0xff]) << 8) |
+                         (Uint32(tint[2][(result >> 16) & 0xff]) << 16) | (Uint32(tint[3][result >> 24]) << 24);
+              if (!direct) {
+                out[x] = result;
+                continue;
+              }
+              // Blended as SDL blends a picture over the screen (within a level or two).
+              const Uint32 alpha = result >> 24;
+              if (alpha == 0) continue;
+              if (alpha == 255) {
+                out[x] = result;
+                continue;
+              }
+              const Uint32 d = out[x];
+              Uint32 d1 = d & 0xff00ff, d2 = d & 0xff00;
+              d1 = (d1 + ((((result & 0xff00ff) - d1) * alpha) >> 8)) & 0xff00ff;
+              d2 = (d2 + ((((result & 0xff00) - d2) * alpha) >> 8)) & 0xff00;
+              const Uint32 da = alpha + (((d >> 24) * (alpha ^ 0xff)) >> 8);
+              out[x] = d1 | d2 | (da << 24);
+            }
         }
     }
     if (direct) continue;

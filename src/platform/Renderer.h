@@ -123,12 +123,14 @@ class Renderer {
   bool turnedCopy(const Item& item, SDL_Texture* texture, const SDL_Rect& src, SDL_Color color);
   // Parts of the box that opaque upright quads after the one being drawn will cover.
   void coveredLater(const SDL_Rect& box, std::vector<SDL_Rect>& out);
+  // Whether a quad hides whatever is under it: upright, at full alpha, every texel opaque.
+  bool coversOpaquely(const Item& item);
   // Whether every texel a quad reads is opaque (cached by texture and piece).
   bool opaqueRegion(const Item& item);
   void drawList();
   // The regions where the last frame and this one can differ, disjoint; false when drawing the
   // whole frame is as cheap.
-  bool changedRegions(size_t firstChange, std::vector<SDL_Rect>& regions) const;
+  bool changedRegions(size_t firstChange, std::vector<SDL_Rect>& regions);
   void setBounds(Item& item) const;
   void freeLayer();
   SDL_Renderer* renderer_ = nullptr;
@@ -153,6 +155,7 @@ class Renderer {
   int scratchW_ = 0, scratchH_ = 0;
   // The quad of the list being drawn.
   size_t issuing_ = 0;
+  std::vector<size_t> twins_;
   std::map<std::tuple<uint64_t, int, int, uint64_t>, bool> opaqueRegions_;
   // The clip state of the SDL renderer while the list is drawn.
   bool clipSet_ = false;

@@ -200,6 +200,43 @@ TEST(Renderer, FramesDrawnOnlyWhereTheyChangedAreTheFramesDrawnWhole) {
   }
 }
 
+// Under an opaque picture that stands still, a change is not drawn again; over it, or once it has
+// moved from under it to over it, or gone from over it, it is.
+TEST(Renderer, AChangeUnderAnOpaquePictureIsLeftOutOnlyWhereItIsHidden) {
+  auto engine = test::headlessEngine(true, 540, 1200);
+  picture("Backdrop", nullptr, {0, 0}, {1080, 2400}, {0.2f, 0.3f, 0.5f, 1});
+  Image* under = picture("Under", "Graphics/UI/gem", {-500, 100}, {260, 260});
+  Image* climber = picture("Climber", "Graphics/UI/star", {150, -150}, {240, 240});
+  // Shown in the frame the coin goes: the quads after them move along the list.
+  GameObject* extras = GameObject::Create("Extras");
+  for (int i = 0; i < 16; ++i) picture("Extra", "Graphics/UI/chest", {-450.0f + 60 * i, 1000}, {100, 100}, {1, 1, 1, 1}, extras);
+  extras->SetActive(false);
+  picture("Wall", nullptr, {0, 0}, {700, 700}, {0.1f, 0.6f, 0.2f, 1});
+  Image* panel = picture("Panel", "Graphics/UI/panel", {0, -650}, {800, 500});
+  panel->type = Image::Type::Sliced;
+  Image* over = picture("Over", "Graphics/UI/coin", {-450, -300}, {200, 200}, {1, 1, 1, 0.9f});
+  Renderer& r = *engine->renderer();
+  for (int frame = 0; frame < 30; ++frame) {
+    SCOPED_TRACE(frame);
+    under->transform().anchoredPosition = under->transform().anchoredPosition + Vec2{37, -31};
+    over->transform().anchoredPosition = over->transform().anchoredPosition + Vec2{41, 17};
+    if (frame == 13) {
+      over->gameObject()->SetActive(false);  // gone from over the wall
+      extras->SetActive(true);
+    }
+    if (frame == 20) climber->gameObject()->SetAsLastSibling();  // from under the wall to over it
+    if (frame == 22) climber->transform().anchoredPosition.y += 90;
+    engine->Frame(true);
+    if (frame % 5 == 4 || frame == 13 || frame == 20) {
+      ASSERT_LT(r.pixelsRedrawn(), 540L * 1200 / 2) << "only the changed regions were drawn";
+      std::vector<uint8_t> kept = r.readPixels();
+      r.invalidate();
+      engine->Frame(true);
+      EXPECT_EQ(largestDifference(kept, r.readPixels()), 0);
+    }
+  }
+}
+
 // A picture turning under others is left out only where an opaque one covers it: under a fill, the
 // middle of a nine-sliced panel; not under a see-through fill, a faded panel or a panel's corners.
 TEST(Renderer, ATurningPictureShowsWhereverWhatIsOverItIsNotOpaque) {
