@@ -59,12 +59,14 @@ constexpr int TURN_BAND_ROWS = 64;
 // Pictures, texts and the screen's copies are large buffers that come and go with scenes and
 // animations. glibc would move them into its heap after the first few are freed, where a freed
 // picture's pages stay held while anything above it lives: pin the threshold instead, so that each
-// large buffer has pages of its own, given back as soon as it is freed. (Below it stay the
-// buffers SDL makes and frees within every scaled copy.)
+// large buffer has pages of its own, given back as soon as it is freed. Below it stay the buffers
+// SDL makes and frees within every scaled copy, and the top of the heap keeps room for them, so
+// that each frame does not take fresh pages from the system for them again.
 void largeBuffersApart() {
 #if defined(__GLIBC__)
   static const bool once = [] {
     mallopt(M_MMAP_THRESHOLD, 4 << 20);
+    mallopt(M_TRIM_THRESHOLD, 8 << 20);
     return true;
   }();
   (void)once;

@@ -384,7 +384,6 @@ TEST(Renderer, WhatComesIntoViewShowsInTheFrameItArrives) {
   }
 }
 
-
 // Pictures and baked copies the renderer lets go to keep its memory down come back as they were
 // when they are drawn again.
 TEST(Renderer, APictureOrBakedCopyLetGoIsDrawnAgainAsItWas) {
