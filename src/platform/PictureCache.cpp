@@ -6,9 +6,12 @@
 #include <SDL_image.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "platform/Log.h"
 
@@ -32,6 +35,56 @@ struct Header {
 std::string& folder() {
   static std::string f;
   return f;
+}
+
+struct Usage {
+  uint64_t limit = PictureCache::DEFAULT_LIMIT;
+  bool counted = false;  // `bytes` holds the folder's entries (counted at the first entry kept)
+  uint64_t bytes = 0;
+};
+Usage& usage() {
+  static Usage u;
+  return u;
+}
+
+// Entries with the time each was last used (written or read back), oldest first.
+std::vector<std::pair<std::filesystem::file_time_type, std::filesystem::path>> entries(uint64_t& total) {
+  std::vector<std::pair<std::filesystem::file_time_type, std::filesystem::path>> list;
+  total = 0;
+  std::error_code ec;
+  for (auto it = std::filesystem::directory_iterator(folder(), ec); !ec && it != std::filesystem::directory_iterator();
+       it.increment(ec)) {
+    if (it->path().extension() != ".raster") continue;
+    std::error_code e1, e2;
+    uint64_t size = it->file_size(e1);
+    auto when = it->last_write_time(e2);
+    if (e1 || e2) continue;
+    total += size;
+    list.push_back({when, it->path()});
+  }
+  std::sort(list.begin(), list.end());
+  return list;
+}
+
+// Counts what a new entry adds; past the limit, the entries used longest ago go until a quarter of
+// the limit is free again.
+void account(uint64_t added) {
+  Usage& u = usage();
+  if (!u.counted) {
+    entries(u.bytes);
+    u.counted = true;
+  } else {
+    u.bytes += added;
+  }
+  if (u.bytes <= u.limit) return;
+  auto list = entries(u.bytes);
+  for (auto& [when, file] : list) {
+    if (u.bytes <= u.limit / 4 * 3) break;
+    std::error_code ec;
+    uint64_t size = std::filesystem::file_size(file, ec);
+    if (ec || !std::filesystem::remove(file, ec)) continue;
+    u.bytes -= std::min(u.bytes, size);
+  }
 }
 
 // A fast 64-bit hash (eight bytes a step), plenty to tell a damaged or foreign entry.
@@ -63,7 +116,12 @@ uint64_t pixelHash(const uint8_t* pixels, int w, int h, int pitch) {
 
 }  // namespace
 
-void PictureCache::SetFolder(const std::string& f) { folder() = f; }
+void PictureCache::SetFolder(const std::string& f) {
+  folder() = f;
+  usage().counted = false;
+}
+
+void PictureCache::SetLimit(uint64_t bytes) { usage().limit = bytes; }
 const std::string& PictureCache::Folder() { return folder(); }
 
 std::string PictureCache::EntryFile(const std::string& bytes, int w, int h) {
@@ -113,7 +171,12 @@ bool PictureCache::Read(const std::string& bytes, int w, int h, const Destinatio
   }
   good = good && std::fgetc(in) == EOF && pixelHash(pixels, rw, rh, pitch) == hd.pixels;
   std::fclose(in);
-  if (good) return true;
+  if (good) {
+    // Used now: the entries used longest ago are the first to go.
+    std::error_code ec;
+    std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now(), ec);
+    return true;
+  }
   // Stale or damaged: drawn again by the caller and kept anew.
   std::error_code ec;
   std::filesystem::remove(file, ec);
@@ -152,6 +215,8 @@ void PictureCache::Keep(const std::string& bytes, int w, int h, SDL_Surface* ras
   if (!ok || ec) {
     std::filesystem::remove(temp, ec);
     Log::Warning("picture cache: could not keep " + file);
+  } else {
+    account(sizeof hd + static_cast<uint64_t>(s->w) * s->h * 4);
   }
   if (s != raster) SDL_FreeSurface(s);
 }

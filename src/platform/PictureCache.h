@@ -1,6 +1,7 @@
 // Rasters of large vector pictures kept on disk between runs, so that a start does not draw the
 // same backdrop again: one file per picture, size and build, checked before it is used (a stale or
-// damaged entry is drawn again and replaced, never shown).
+// damaged entry is drawn again and replaced, never shown). The folder is kept under a limit: past
+// it, the entries used longest ago go (pictures caught mid-animation, other builds' entries).
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -18,6 +19,9 @@ class PictureCache {
   // The folder entries live in; empty (the default) keeps nothing on disk.
   static void SetFolder(const std::string& folder);
   static const std::string& Folder();
+  // The most bytes of entries the folder holds.
+  static constexpr uint64_t DEFAULT_LIMIT = 64ull << 20;
+  static void SetLimit(uint64_t bytes);
 
   // The raster made from a picture (its file's bytes) for a request of w x h pixels, if a sound
   // entry is kept; the caller frees it. Null when there is none, or when it does not match (it is

@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -514,6 +515,35 @@ TEST_F(PictureCacheTest, AKeptRasterComesBackAsItWasDrawnForTheSamePictureAndSiz
   PictureCache::SetFolder("");
   EXPECT_EQ(PictureCache::Find(svg, 310, 600), nullptr) << "no folder, nothing kept";
   SDL_FreeSurface(small);
+  SDL_FreeSurface(drawn);
+}
+
+// The folder stays under its limit: past it, the entries used longest ago go (read back counts as
+// used), so pictures caught mid-animation at ever other sizes cannot fill the player's storage.
+TEST_F(PictureCacheTest, PastItsLimitTheFolderLetsTheEntriesUsedLongestAgoGo) {
+  SDL_Surface* drawn = raster(200, 200, 5);
+  const uint64_t entry = 200 * 200 * 4 + 64;
+  PictureCache::SetLimit(entry * 5);
+  auto picture = [](char name) { return std::string("<svg id='") + name + "' viewBox='0 0 1 1'/>"; };
+  auto kept = [&](char name) { return fs::exists(PictureCache::EntryFile(picture(name), 200, 200)); };
+  const auto now = fs::file_time_type::clock::now();
+  for (char name : std::string("ABCD")) {
+    PictureCache::Keep(picture(name), 200, 200, drawn);
+    // Written hours apart, A first.
+    fs::last_write_time(PictureCache::EntryFile(picture(name), 200, 200), now - std::chrono::hours(10 - (name - 'A')));
+  }
+  SDL_Surface* back = PictureCache::Find(picture('A'), 200, 200);  // A is used again
+  ASSERT_NE(back, nullptr);
+  SDL_FreeSurface(back);
+  PictureCache::Keep(picture('E'), 200, 200, drawn);
+  EXPECT_TRUE(kept('A') && kept('B') && kept('C') && kept('D') && kept('E')) << "five entries fit";
+  PictureCache::Keep(picture('F'), 200, 200, drawn);
+  EXPECT_TRUE(kept('A')) << "used just now";
+  EXPECT_FALSE(kept('B') || kept('C') || kept('D')) << "used longest ago";
+  EXPECT_TRUE(kept('E') && kept('F'));
+  uint64_t total = 0;
+  for (auto& e : fs::directory_iterator(dir_)) total += fs::file_size(e.path());
+  EXPECT_LE(total, entry * 5 / 4 * 3);
   SDL_FreeSurface(drawn);
 }
 

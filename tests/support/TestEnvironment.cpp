@@ -19,6 +19,7 @@
 #include "platform/AudioClip.h"
 #include "platform/AudioPlayer.h"
 #include "platform/NotificationScheduler.h"
+#include "platform/PictureCache.h"
 #include "platform/PrefsStore.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
@@ -71,6 +72,8 @@ void resetGlobalState() {
   MatchSnapshot::enabled = true;
   AnimationSpeed::Override(std::nullopt);
   SaveBackup::SetFilesFolder("");
+  eng::PictureCache::SetFolder("");
+  eng::PictureCache::SetLimit(eng::PictureCache::DEFAULT_LIMIT);
 }
 
 void useFixtureResources() {
