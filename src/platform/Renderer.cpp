@@ -73,6 +73,12 @@ void largeBuffersApart() {
 #endif
 }
 
+void heapGivesBackFreePages() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
 bool isSoftware(SDL_Renderer* r) {
   SDL_RendererInfo info;
   return SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
@@ -1149,6 +1155,9 @@ SDL_Texture* Renderer::spriteTexture(const Sprite& sprite, int w, int h, int* ou
       return tex;
     }
   }
+  // A large raster and its texture are made side by side: first the heap gives back the pages of
+  // what it holds free, so that the two do not come on top of them.
+  if (static_cast<size_t>(rw_) * rh_ * 4 >= LARGE_BYTES * 4) heapGivesBackFreePages();
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   SDL_Surface* surf = nullptr;
   SDL_Surface* pixelsOwner = nullptr;
