@@ -45,6 +45,26 @@ constexpr std::size_t OGG_HEADER = 27;
 constexpr std::size_t OGG_MAX_PAGE = OGG_HEADER + 255 + 255 * 255;
 constexpr uint32_t OPUS_RATE = 48000;
 
+// The last complete page of `serial` in `tail` (the end of the file): its granule, or none.
+bool lastGranule(const std::vector<unsigned char>& tail, uint32_t serial, uint64_t& granule) {
+  for (std::size_t i = tail.size() - OGG_HEADER + 1; i-- > 0;) {
+    const unsigned char* page = &tail[i];
+    if (std::memcmp(page, "OggS", 4) != 0 || page[4] != 0 || le32(page + 14) != serial) continue;
+    std::size_t segments = page[26];
+    if (i + OGG_HEADER + segments > tail.size()) continue;
+    std::size_t length = OGG_HEADER + segments;
+    for (std::size_t k = 0; k < segments; ++k) length += page[OGG_HEADER + k];
+    if (i + length > tail.size()) continue;
+    granule = le64(page + 6);
+    if (granule == ~uint64_t{0}) continue;  // a page on which no packet ends
+    return true;
+  }
+  return false;
+}
+
+// A first look at either end of the file: a page is rarely larger; a larger one is read whole.
+constexpr std::size_t OGG_FIRST_LOOK = 8192;
+
 // An Ogg stream's length is the sample position (granule) of its last page over the sample rate
 // given in the codec's identification header on the first page.
 double oggLength(const std::string& file) {
@@ -53,10 +73,13 @@ double oggLength(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
   if (ec || !in || size < OGG_HEADER) return 0;
 
-  std::vector<unsigned char> head(std::min<std::uintmax_t>(size, OGG_MAX_PAGE));
+  std::vector<unsigned char> head(std::min<std::uintmax_t>(size, OGG_FIRST_LOOK));
   if (!readAt(in, 0, head) || std::memcmp(head.data(), "OggS", 4) != 0) return 0;
   std::size_t body = OGG_HEADER + head[26];
-  if (body + 16 > head.size()) return 0;
+  if (body + 16 > head.size()) {
+    head.resize(std::min<std::uintmax_t>(size, OGG_MAX_PAGE));
+    if (!readAt(in, 0, head) || body + 16 > head.size()) return 0;
+  }
   uint32_t serial = le32(&head[14]);
   const unsigned char* packet = &head[body];
   uint32_t rate = 0;
@@ -69,21 +92,15 @@ double oggLength(const std::string& file) {
   }
   if (rate == 0) return 0;
 
-  std::vector<unsigned char> tail(std::min<std::uintmax_t>(size, OGG_MAX_PAGE));
-  if (!readAt(in, size - tail.size(), tail)) return 0;
-  for (std::size_t i = tail.size() - OGG_HEADER + 1; i-- > 0;) {
-    const unsigned char* page = &tail[i];
-    if (std::memcmp(page, "OggS", 4) != 0 || page[4] != 0 || le32(page + 14) != serial) continue;
-    std::size_t segments = page[26];
-    if (i + OGG_HEADER + segments > tail.size()) continue;
-    std::size_t length = OGG_HEADER + segments;
-    for (std::size_t k = 0; k < segments; ++k) length += page[OGG_HEADER + k];
-    if (i + length > tail.size()) continue;
-    uint64_t granule = le64(page + 6);
-    if (granule == ~uint64_t{0}) continue;  // a page on which no packet ends
-    return granule > preSkip ? static_cast<double>(granule - preSkip) / rate : 0;
+  uint64_t granule = 0;
+  bool found = false;
+  for (std::size_t look : {OGG_FIRST_LOOK, OGG_MAX_PAGE}) {
+    std::vector<unsigned char> tail(std::min<std::uintmax_t>(size, look));
+    if (!readAt(in, size - tail.size(), tail)) return 0;
+    if ((found = lastGranule(tail, serial, granule)) || tail.size() == size) break;
   }
-  return 0;
+  if (!found) return 0;
+  return granule > preSkip ? static_cast<double>(granule - preSkip) / rate : 0;
 }
 
 double wavLength(const std::string& file) {

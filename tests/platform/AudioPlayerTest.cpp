@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
+#include <string>
 
 #include "platform/Audio.h"
 #include "platform/AudioClip.h"
@@ -97,6 +99,30 @@ class AudioPlayerTest : public AudioFixture, public testing::WithParamInterface<
 
 INSTANTIATE_TEST_SUITE_P(Outputs, AudioPlayerTest, testing::Values(Audio::Output::Silent, Audio::Output::Discard),
                          [](const auto& info) { return info.param == Audio::Output::Silent ? "Silent" : "Mixer"; });
+
+// The length comes from the last page of the stream, however large that page is (the file's ends
+// are looked at a few kilobytes first): the fixture tone with its last page grown to 15 KB.
+TEST(AudioClipLength, AnOggStreamEndingInALargePageKeepsItsLength) {
+  std::ifstream in(fs::path(NINEFOLD_FIXTURES_DIR) / "audio/tone-1250ms.ogg", std::ios::binary);
+  std::string ogg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t last = ogg.rfind("OggS");
+  ASSERT_NE(last, std::string::npos);
+  std::string page = ogg.substr(last, 26);  // the last page's header: its position, stream and number
+  page.push_back(static_cast<char>(60));
+  page.append(60, static_cast<char>(255));
+  page.append(60 * 255, '\x5a');
+  char pattern[] = "/tmp/ninefold-ogg-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const fs::path root = pattern;
+  fs::create_directories(root / "Sounds/Music");
+  std::ofstream(root / "Sounds/Music/TONE.ogg", std::ios::binary) << ogg.substr(0, last) << page;
+  Resources::SetRoots({root.string()});
+  auto tone = AudioClip::Load("Sounds/Music/TONE");
+  ASSERT_TRUE(tone);
+  EXPECT_NEAR(tone->length(), TONE_SECONDS, 0.001);
+  tone.reset();
+  fs::remove_all(root);
+}
 
 TEST_P(AudioPlayerTest, ClipsKnowTheirNameAndLengthFromTheFile) {
   EXPECT_EQ(coin->name(), "COIN");
