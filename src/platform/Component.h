@@ -106,40 +106,23 @@ class Component : public std::enable_shared_from_this<Component> {
 // names, and layouts, drawing and pointer routing ask the same questions of every object each
 // frame. (A class derives from Component once, so within one concrete type the cast is always the
 // same shift of the address.) An attached component carries the number of its concrete type, so
-// the shift is found by position; one not attached is looked up by its type.
+// the shift is found by position; one not attached yet is cast afresh.
 namespace detail {
-struct CastShift {
-  bool known = false;
-  bool ok = false;
-  std::ptrdiff_t shift = 0;
-};
-constexpr uint32_t CAST_TABLE_SIZE = 512;
+// One entry per class number: 0 not worked out yet, 1 not a T, else 2 + 4 x the shift (shifts are
+// whole words, small either way).
+constexpr uint32_t CAST_TABLE_SIZE = 256;
 template <class T>
-inline CastShift castShifts[CAST_TABLE_SIZE];
+inline int32_t castShifts[CAST_TABLE_SIZE];
+constexpr int32_t CAST_UNKNOWN = 0, CAST_NONE = 1;
 
 template <class T>
 [[gnu::noinline]] T* componentAsSlow(Component* c) {
-  auto shiftOf = [c] {
-    CastShift s;
-    s.known = true;
-    if (T* t = dynamic_cast<T*>(c)) {
-      s.ok = true;
-      s.shift = reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c);
-    }
-    return s;
-  };
-  CastShift s;
+  T* t = dynamic_cast<T*>(c);
+  const std::ptrdiff_t shift = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : 0;
   const uint32_t n = c->typeNumber();
-  if (n != 0 && n < CAST_TABLE_SIZE) {
-    s = castShifts<T>[n] = shiftOf();
-  } else {
-    static std::unordered_map<const std::type_info*, CastShift> byType;
-    const std::type_info* type = &typeid(*c);
-    auto it = byType.find(type);
-    if (it == byType.end()) it = byType.emplace(type, shiftOf()).first;
-    s = it->second;
-  }
-  return s.ok ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + s.shift) : nullptr;
+  if (n != 0 && n < CAST_TABLE_SIZE && shift > -(1 << 28) && shift < (1 << 28))
+    castShifts<T>[n] = t ? static_cast<int32_t>(2 + 4 * shift) : CAST_NONE;
+  return t;
 }
 }  // namespace detail
 
@@ -148,8 +131,9 @@ inline T* componentAs(Component* c) {
   if (!c) return nullptr;
   const uint32_t n = c->typeNumber();
   if (n != 0 && n < detail::CAST_TABLE_SIZE) {
-    const detail::CastShift& s = detail::castShifts<T>[n];
-    if (s.known) return s.ok ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + s.shift) : nullptr;
+    const int32_t e = detail::castShifts<T>[n];
+    if (e == detail::CAST_NONE) return nullptr;
+    if (e != detail::CAST_UNKNOWN) return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + (e - 2) / 4);
   }
   return detail::componentAsSlow<T>(c);
 }
