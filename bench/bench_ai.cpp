@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchSupport.h"
 #include "board/BoardHost.h"
 #include "board/BoardManager.h"
 #include "board/Tile.h"
@@ -94,31 +95,20 @@ BENCHMARK(BM_OpponentDecision)->Arg(0)->Arg(1)->ArgName("scoreTile");
 // The floor: the same weighing on plain numbers - every hand card on every free tile, each of the
 // eight neighbours hit or healed and the kills counted, the best score kept.
 void BM_FloorPlainWeighing(benchmark::State& state) {
-  struct Piece {
-    int owner = -1, hp = 0;
-  };
-  std::array<Piece, 9> board{};
+  bench::PlainBoard board{};
   board[0] = {1, 5};
   board[2] = {1, 3};
   board[4] = {0, 4};
   board[6] = {0, 6};
   const int hand[3][8] = {{1, 2, 1, 0, 1, 2, 1, 0}, {3, 3, 3, 3, 3, 3, 3, 3}, {0, 1, 0, 1, 0, 1, 0, 1}};
-  const int dx[8] = {-1, 0, 1, 1, 1, 0, -1, -1}, dy[8] = {-1, -1, -1, 0, 1, 1, 1, 0};
   for (auto _ : state) {
     benchmark::DoNotOptimize(board);
     int best = -1000, bestMove = -1;
     for (int c = 0; c < 3; ++c)
       for (int t = 0; t < 9; ++t) {
         if (board[t].owner >= 0) continue;
-        int score = 0, x = t % 3, y = t / 3;
-        for (int d = 0; d < 8; ++d) {
-          int nx = x + dx[d], ny = y + dy[d];
-          if (nx < 0 || nx > 2 || ny < 0 || ny > 2) continue;
-          const Piece& p = board[nx + 3 * ny];
-          if (p.owner < 0) continue;
-          int hit = hand[c][d];
-          score += p.owner == 0 ? (hit >= p.hp ? 10 + hit : hit) : -hit;
-        }
+        // The opponent's side (1) weighs its move.
+        int score = bench::plainWeight(board, t, hand[c], 1);
         if (score > best) best = score, bestMove = c * 9 + t;
       }
     benchmark::DoNotOptimize(bestMove);

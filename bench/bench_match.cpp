@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "board/BoardManager.h"
 #include "board/Tile.h"
 #include "cards/Card.h"
@@ -179,14 +180,10 @@ void BM_FloorMatchRulesAlone(benchmark::State& state) {
     state.SkipWithError("no card definitions");
     return;
   }
-  const int dx[8] = {-1, 0, 1, 1, 1, 0, -1, -1}, dy[8] = {-1, -1, -1, 0, 1, 1, 1, 0};
-  struct Piece {
-    int owner = -1, hp = 0;
-  };
   Random::InitState(1);
   int64_t matches = 0, placements = 0, playerWins = 0;
   for (auto _ : state) {
-    std::array<Piece, 9> board{};
+    bench::PlainBoard board{};
     std::array<std::vector<int>, 2> deck;
     std::array<std::vector<int>, 2> hand;
     for (int side = 0; side < 2; ++side) {
@@ -203,34 +200,20 @@ void BM_FloorMatchRulesAlone(benchmark::State& state) {
       for (size_t c = 0; c < hand[side].size(); ++c)
         for (int t = 0; t < 9; ++t) {
           if (board[t].owner >= 0) continue;
-          const Values& v = catalogue[hand[side][c]];
-          int score = 0, x = t % 3, y = t / 3;
-          for (int d = 0; d < 8; ++d) {
-            int nx = x + dx[d], ny = y + dy[d];
-            if (nx < 0 || nx > 2 || ny < 0 || ny > 2) continue;
-            const Piece& p = board[nx + 3 * ny];
-            if (p.owner < 0) continue;
-            int hit = v.damage[d];
-            score += p.owner != side ? (hit >= p.hp ? 10 + hit : hit) : -hit;
-          }
+          int score = bench::plainWeight(board, t, catalogue[hand[side][c]].damage, side);
           if (score > best) best = score, bestCard = static_cast<int>(c), bestTile = t;
         }
       const Values& v = catalogue[hand[side][bestCard]];
       board[bestTile] = {side, v.hp};
       --free;
       ++placements;
-      int x = bestTile % 3, y = bestTile / 3;
-      for (int d = 0; d < 8; ++d) {
-        int nx = x + dx[d], ny = y + dy[d];
-        if (nx < 0 || nx > 2 || ny < 0 || ny > 2) continue;
-        Piece& p = board[nx + 3 * ny];
-        if (p.owner < 0) continue;
+      bench::forEachHeldNeighbour(board, bestTile, [&](bench::Piece& p, int d) {
         p.hp -= v.damage[d];
         if (p.hp <= 0) {
-          p = Piece{};
+          p = bench::Piece{};
           ++free;
         }
-      }
+      });
       hand[side].erase(hand[side].begin() + bestCard);
       if (!deck[side].empty()) {
         hand[side].push_back(deck[side].back());
@@ -238,7 +221,7 @@ void BM_FloorMatchRulesAlone(benchmark::State& state) {
       }
     }
     int held[2] = {0, 0};
-    for (const Piece& p : board)
+    for (const bench::Piece& p : board)
       if (p.owner >= 0) ++held[p.owner];
     playerWins += held[0] > held[1];
     ++matches;

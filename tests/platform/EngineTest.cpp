@@ -264,6 +264,20 @@ const bool quietRegistered = [] {
   return true;
 }();
 
+// A run played once frame by frame and once passing over idle frames: its traces and the frames
+// each passed over. `run(skip, skipped)` plays it.
+struct BothWays {
+  std::vector<std::string> everyFrame, passedOver;
+  int64_t skippedOff = 0, skippedOn = 0;
+};
+template <class Run>
+BothWays playBothWays(Run run) {
+  BothWays b;
+  b.everyFrame = run(false, b.skippedOff);
+  b.passedOver = run(true, b.skippedOn);
+  return b;
+}
+
 TEST(Engine, PassingOverIdleFramesGivesTheSameTimesOrderAndStateAsRunningThem) {
   auto run = [](bool skip, int64_t& skipped) {
     auto engine = test::headlessEngine(false, 1080, 2400, 20);
@@ -295,13 +309,11 @@ TEST(Engine, PassingOverIdleFramesGivesTheSameTimesOrderAndStateAsRunningThem) {
     Tweener::Clear();
     return trace;
   };
-  int64_t skippedOff = 0, skippedOn = 0;
-  std::vector<std::string> everyFrame = run(false, skippedOff);
-  std::vector<std::string> passedOver = run(true, skippedOn);
-  EXPECT_EQ(passedOver, everyFrame);
-  EXPECT_EQ(skippedOff, 0);
-  EXPECT_GT(skippedOn, 40) << "most of the 80 frames had nothing due";
-  EXPECT_EQ(everyFrame.size(), 7u);
+  BothWays b = playBothWays(run);
+  EXPECT_EQ(b.passedOver, b.everyFrame);
+  EXPECT_EQ(b.skippedOff, 0);
+  EXPECT_GT(b.skippedOn, 40) << "most of the 80 frames had nothing due";
+  EXPECT_EQ(b.everyFrame.size(), 7u);
 }
 
 // Idle every frame, but notes the last frame its Update ran in (a whole frame, not one passed over).
@@ -352,14 +364,12 @@ TEST(Engine, LookOnlySequencesPlayOverPassedFramesAndTheirCallbacksComeInWholeFr
     Tweener::Clear();
     return trace;
   };
-  int64_t skippedOff = 0, skippedOn = 0;
-  std::vector<std::string> everyFrame = run(false, skippedOff);
-  std::vector<std::string> passedOver = run(true, skippedOn);
-  EXPECT_EQ(passedOver, everyFrame);
-  ASSERT_EQ(everyFrame.size(), 5u);
-  for (size_t i = 0; i + 1 < everyFrame.size(); ++i) EXPECT_NE(everyFrame[i].find(" whole"), std::string::npos);
-  EXPECT_EQ(skippedOff, 0);
-  EXPECT_GT(skippedOn, 45) << "of the 60 frames, only the few with a part starting or ending or a callback due run whole";
+  BothWays b = playBothWays(run);
+  EXPECT_EQ(b.passedOver, b.everyFrame);
+  ASSERT_EQ(b.everyFrame.size(), 5u);
+  for (size_t i = 0; i + 1 < b.everyFrame.size(); ++i) EXPECT_NE(b.everyFrame[i].find(" whole"), std::string::npos);
+  EXPECT_EQ(b.skippedOff, 0);
+  EXPECT_GT(b.skippedOn, 45) << "of the 60 frames, only the few with a part starting or ending or a callback due run whole";
 }
 
 TEST(Engine, InvokeCallsAnOperationByNameAfterTheDelay) {
