@@ -189,19 +189,44 @@ SDL_Texture* Renderer::makeTexture(SDL_Surface* surface) {
   return tex;
 }
 
+namespace {
+bool near(float a, float b) { return std::fabs(a - b) < 0.01f; }
+
+// Corners bottom-left, top-left, top-right, bottom-right (window pixels, y up): an upright rectangle.
+bool upright(const Vec3 c[4]) {
+  return near(c[0].x, c[1].x) && near(c[2].x, c[3].x) && near(c[0].y, c[3].y) && near(c[1].y, c[2].y) &&
+         c[1].y > c[0].y && c[3].x > c[0].x;
+}
+
+// A rectangle turned in the screen plane (not mirrored, not squashed to a line); upright ones too.
+bool turnedInPlane(const Vec3 c[4]) {
+  Vec2 a{c[3].x - c[0].x, c[3].y - c[0].y}, b{c[1].x - c[0].x, c[1].y - c[0].y};
+  const float la = a.length(), lb = b.length();
+  return la >= 0.01f && lb >= 0.01f && std::fabs(a.x * b.x + a.y * b.y) < 0.01f * la * lb && a.x * b.y - a.y * b.x > 0;
+}
+
+// The texels a quad's uv (u0, v0, u1, v1) names in a texture of tw x th.
+SDL_Rect uvRect(const float uv[4], int tw, int th) {
+  return {static_cast<int>(std::lround(uv[0] * tw)), static_cast<int>(std::lround(uv[1] * th)),
+          std::max(1, static_cast<int>(std::lround((uv[2] - uv[0]) * tw))),
+          std::max(1, static_cast<int>(std::lround((uv[3] - uv[1]) * th)))};
+}
+
+// Whether every pixel of `r` in 32-bit pixels with alpha in the top byte is fully opaque.
+bool allOpaque(const Uint8* pixels, int pitch, const SDL_Rect& r) {
+  for (int y = r.y; y < r.y + r.h; ++y) {
+    const Uint32* row = reinterpret_cast<const Uint32*>(pixels + static_cast<size_t>(y) * pitch);
+    for (int x = r.x; x < r.x + r.w; ++x)
+      if ((row[x] >> 24) != 0xff) return false;
+  }
+  return true;
+}
+}  // namespace
+
 void Renderer::describeTexture(SDL_Texture* tex, const Uint8* pixels, int w, int h, int pitch) {
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-  bool opaque = true;
-  for (int y = 0; y < h && opaque; ++y) {
-    const Uint32* row = reinterpret_cast<const Uint32*>(pixels + static_cast<size_t>(y) * pitch);
-    for (int x = 0; x < w; ++x)
-      if ((row[x] >> 24) != 0xff) {
-        opaque = false;
-        break;
-      }
-  }
-  info_[tex] = {nextTextureId_++, opaque};
+  info_[tex] = {nextTextureId_++, allOpaque(pixels, pitch, SDL_Rect{0, 0, w, h})};
 }
 
 SDL_Texture* Renderer::keptRaster(const std::string& pictureBytes, int w, int h, int& outW, int& outH) {
@@ -553,17 +578,6 @@ bool Renderer::setClip(const Item& it) {
   return true;
 }
 
-namespace {
-bool near(float a, float b) { return std::fabs(a - b) < 0.01f; }
-
-// The texels a quad's uv (u0, v0, u1, v1) names in a texture of tw x th.
-SDL_Rect uvRect(const float uv[4], int tw, int th) {
-  return {static_cast<int>(std::lround(uv[0] * tw)), static_cast<int>(std::lround(uv[1] * th)),
-          std::max(1, static_cast<int>(std::lround((uv[2] - uv[0]) * tw))),
-          std::max(1, static_cast<int>(std::lround((uv[3] - uv[1]) * th)))};
-}
-}  // namespace
-
 void Renderer::drawQuad(SDL_Texture* tex, const float uv[4], const Vec3 corners[4], Color tint) {
   SDL_Color col{static_cast<Uint8>(std::clamp(tint.r, 0.0f, 1.0f) * 255),
                 static_cast<Uint8>(std::clamp(tint.g, 0.0f, 1.0f) * 255),
@@ -597,9 +611,9 @@ void Renderer::setBounds(Item& it) const {
   // The same shapes as issue() draws: upright rectangles snapped to whole pixels, copied as they are
   // or scaled; turned rectangles resampled pixel by pixel; anything else as triangles.
   const float h = static_cast<float>(height_);
-  const Vec3 &c0 = it.corners[0], &c1 = it.corners[1], &c2 = it.corners[2], &c3 = it.corners[3];
+  const Vec3 &c0 = it.corners[0], &c1 = it.corners[1], &c3 = it.corners[3];
   SDL_Rect b{};
-  if (near(c0.x, c1.x) && near(c2.x, c3.x) && near(c0.y, c3.y) && near(c1.y, c2.y) && c1.y > c0.y && c3.x > c0.x) {
+  if (upright(it.corners)) {
     const int left = static_cast<int>(std::round(c0.x)), right = static_cast<int>(std::round(c3.x));
     const int top = static_cast<int>(std::round(h - c1.y)), bottom = static_cast<int>(std::round(h - c0.y));
     b = {left, top, std::max(0, right - left), std::max(0, bottom - top)};
@@ -607,9 +621,8 @@ void Renderer::setBounds(Item& it) const {
     if (it.texture) {
       int tw = 1, th = 1;
       SDL_QueryTexture(it.texture, nullptr, nullptr, &tw, &th);
-      const int sw = std::max(1, static_cast<int>(std::lround((it.uv[2] - it.uv[0]) * tw)));
-      const int sh = std::max(1, static_cast<int>(std::lround((it.uv[3] - it.uv[1]) * th)));
-      it.cutsExactly = sw == b.w && sh == b.h;
+      const SDL_Rect src = uvRect(it.uv, tw, th);
+      it.cutsExactly = src.w == b.w && src.h == b.h;
     }
   } else {
     float minX = c0.x, maxX = c0.x, minY = h - c0.y, maxY = h - c0.y;
@@ -622,10 +635,7 @@ void Renderer::setBounds(Item& it) const {
     const int x0 = static_cast<int>(std::floor(minX)) - 1, y0 = static_cast<int>(std::floor(minY)) - 1;
     b = {x0, y0, static_cast<int>(std::ceil(maxX)) + 1 - x0, static_cast<int>(std::ceil(maxY)) + 1 - y0};
     // Turned rectangles are resampled from each pixel's own place (software); triangles are not.
-    Vec2 a{c3.x - c0.x, c3.y - c0.y}, e{c1.x - c0.x, c1.y - c0.y};
-    const float la = a.length(), le = e.length();
-    it.cutsExactly = software_ && it.texture && la >= 0.01f && le >= 0.01f &&
-                     std::fabs(a.x * e.x + a.y * e.y) < 0.01f * la * le && a.x * e.y - a.y * e.x > 0;
+    it.cutsExactly = software_ && it.texture && turnedInPlane(it.corners);
   }
   SDL_Rect screen{0, 0, width_, height_};
   if (it.clipped) SDL_IntersectRect(&screen, &it.clip, &screen);
@@ -687,13 +697,10 @@ void Renderer::issue(const Item& item) {
   const float* uv = item.uv;
   // Corners: bottom-left, top-left, top-right, bottom-right (window pixels, y up).
   const Vec3 &c0 = item.corners[0], &c1 = item.corners[1], &c2 = item.corners[2], &c3 = item.corners[3];
-  const bool upright =
-      near(c0.x, c1.x) && near(c2.x, c3.x) && near(c0.y, c3.y) && near(c1.y, c2.y) && c1.y > c0.y && c3.x > c0.x;
+  const bool isUpright = upright(item.corners);
   Vec2 a{c3.x - c0.x, c3.y - c0.y}, b{c1.x - c0.x, c1.y - c0.y};
   const float la = a.length(), lb = b.length();
-  // A rectangle turned in the screen plane (not mirrored).
-  const bool turned = !upright && la >= 0.01f && lb >= 0.01f && std::fabs(a.x * b.x + a.y * b.y) < 0.01f * la * lb &&
-                      a.x * b.y - a.y * b.x > 0;
+  const bool turned = !isUpright && turnedInPlane(item.corners);
   int tw = 1, th = 1;
   bool opaque = false;
   if (tex) {
@@ -716,7 +723,7 @@ void Renderer::issue(const Item& item) {
   const SDL_Rect src = uvRect(uv, tw, th);
   // Most pictures are upright rectangles: plain copies are fast and exact. (The software
   // renderer's triangle path also fails on very large textured triangles, so big ones never take it.)
-  if (upright) {
+  if (isUpright) {
     // Edges snap to whole pixels, so pieces that share an edge (a nine-sliced panel) meet exactly.
     float left = std::round(c0.x), right = std::round(c3.x);
     float top = std::round(h - c1.y), bottom = std::round(h - c0.y);
@@ -776,10 +783,7 @@ void Renderer::issue(const Item& item) {
 
 bool Renderer::coversOpaquely(const Item& it) {
   if (it.color.a != 255) return false;
-  const Vec3* c = it.corners;
-  const bool upright = near(c[0].x, c[1].x) && near(c[2].x, c[3].x) && near(c[0].y, c[3].y) &&
-                       near(c[1].y, c[2].y) && c[1].y > c[0].y && c[3].x > c[0].x;
-  return upright && (!it.texture || opaqueRegion(it));
+  return upright(it.corners) && (!it.texture || opaqueRegion(it));
 }
 
 void Renderer::coveredLater(const SDL_Rect& box, std::vector<SDL_Rect>& out) {
@@ -798,9 +802,7 @@ bool Renderer::opaqueRegion(const Item& it) {
   if (info->second.opaque) return true;
   int tw = 0, th = 0;
   SDL_QueryTexture(it.texture, nullptr, nullptr, &tw, &th);
-  SDL_Rect src{static_cast<int>(std::lround(it.uv[0] * tw)), static_cast<int>(std::lround(it.uv[1] * th)),
-               std::max(1, static_cast<int>(std::lround((it.uv[2] - it.uv[0]) * tw))),
-               std::max(1, static_cast<int>(std::lround((it.uv[3] - it.uv[1]) * th)))};
+  SDL_Rect src = uvRect(it.uv, tw, th);
   const auto key = std::make_tuple(info->second.id, src.x, src.y, (static_cast<uint64_t>(src.w) << 32) | src.h);
   if (auto known = opaqueRegions_.find(key); known != opaqueRegions_.end()) return known->second;
   if (opaqueRegions_.size() > 4096) opaqueRegions_.clear();
@@ -809,19 +811,11 @@ bool Renderer::opaqueRegion(const Item& it) {
   int pitch = 0;
   SDL_Rect whole{0, 0, tw, th};
   if (SDL_IntersectRect(&src, &whole, &src) && SDL_LockTexture(it.texture, nullptr, &px, &pitch) == 0) {
-    opaque = true;
     // A linear scale also reads the texels just outside the piece.
     SDL_Rect read{std::max(0, src.x - 1), std::max(0, src.y - 1), 0, 0};
     read.w = std::min(tw, src.x + src.w + 1) - read.x;
     read.h = std::min(th, src.y + src.h + 1) - read.y;
-    for (int y = read.y; y < read.y + read.h && opaque; ++y) {
-      const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(px) + static_cast<size_t>(y) * pitch);
-      for (int x = read.x; x < read.x + read.w; ++x)
-        if ((row[x] >> 24) != 0xff) {
-          opaque = false;
-          break;
-        }
-    }
+    opaque = allOpaque(static_cast<const Uint8*>(px), pitch, read);
     SDL_UnlockTexture(it.texture);
   }
   opaqueRegions_[key] = opaque;
