@@ -96,6 +96,10 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
   bool updateWatchesOnly = false;
   // An OnUpdate that may act in any step.
   bool updateActs() const { return onUpdate && !updateWatchesOnly; }
+  // Something runs when it starts, or when it ends: a look-only tween without them starts and ends
+  // like any of its steps (it only shows other values), so those frames may pass over too.
+  bool startActs() const { return static_cast<bool>(onStart); }
+  bool endActs() const { return action || onComplete; }
   std::weak_ptr<TweenCore> parent;
   int64_t bornFrame = -1;
   double delayElapsed = 0;
@@ -356,15 +360,19 @@ class SequenceTween final : public TweenCore {
   bool isSequence() const override { return true; }
 
   // Quiet while every part playing sets only looks and listens to nothing, until the next part
-  // starts or ends, a callback is due, the loop ends or the whole ends. Eased or back-and-forth
+  // that runs something when it starts or ends does so, a callback is due, or - when anything
+  // runs at all - the loop ends, or it ends when that runs something. Eased or back-and-forth
   // timelines, and timelines within timelines, are not worked out.
   double quietFor() const override {
     if (updateActs() || ease != Ease::Linear || loopType == LoopType::Yoyo) return 0;
     const double d = loopDuration();
     if (d <= EPS) return 0;
     const double local = elapsed - static_cast<double>(completedLoops) * d;
-    double quiet = static_cast<double>(completedLoops + 1) * d - elapsed;
-    if (!endless()) quiet = std::min(quiet, totalDuration() - elapsed);
+    double quiet = INF;
+    // A loop starting again replays its callbacks and parts, which the walk below sees only for
+    // the loop playing: its end is due whenever any of them runs something.
+    if (onStepComplete || endActs() || callsInParts()) quiet = static_cast<double>(completedLoops + 1) * d - elapsed;
+    if (!endless() && endActs()) quiet = std::min(quiet, totalDuration() - elapsed);
     for (const auto& it : items) {
       if (!it->tween) {
         if (it->fired) continue;
@@ -376,12 +384,19 @@ class SequenceTween final : public TweenCore {
       if (part.killed) continue;
       if (part.isSequence() || !part.lookOnly || part.updateActs() || part.onStepComplete) return 0;
       const double begins = it->start + part.delay, ends = it->start + part.span();
-      if (local + EPS < begins)
+      if (local + EPS < begins && part.startActs())
         quiet = std::min(quiet, begins - local);
-      else if (local + EPS < ends)
+      else if (local + EPS < ends && part.endActs())
         quiet = std::min(quiet, ends - local);
     }
     return std::max(0.0, quiet);
+  }
+
+  // A part or a callback of the timeline runs something when it is reached.
+  bool callsInParts() const {
+    for (const auto& it : items)
+      if (!it->tween || it->tween->startActs() || it->tween->endActs()) return true;
+    return false;
   }
 
   double loopDuration() const override {
@@ -1092,12 +1107,14 @@ double Tweener::IdleFor() {
   for (auto& c : r.active) {
     if (c->killed || c->complete || c->nested || c->paused) continue;
     if (!c->ticked) return 0;
-    if (!c->started) {
-      idle = std::min(idle, c->delay - c->delayElapsed);
+    const double wait = c->started ? 0.0 : c->delay - c->delayElapsed;
+    // A look-only tween that calls nothing when it starts plays its start over passed frames too.
+    if (!c->started && (c->isSequence() || !c->lookOnly || c->updateActs() || c->startActs())) {
+      idle = std::min(idle, wait);
       continue;
     }
     // A playing tween is quiet only while it changes nothing but looks and calls nothing: until
-    // its loop ends (when something listens for that) or it ends (someone may ask IsTweening).
+    // its loop ends (when something listens for that) or it ends (when something runs then).
     if (c->isSequence()) {
       const double quiet = c->quietFor();
       if (quiet <= 0) return 0;
@@ -1106,8 +1123,9 @@ double Tweener::IdleFor() {
     }
     if (!c->lookOnly || c->updateActs()) return 0;
     double d = c->loopDuration();
-    if (c->onStepComplete && d > 0) idle = std::min(idle, (std::floor(c->elapsed / d + EPS) + 1) * d - c->elapsed);
-    if (!c->endless()) idle = std::min(idle, c->totalDuration() - c->elapsed);
+    if (c->onStepComplete && d > 0)
+      idle = std::min(idle, wait + (std::floor(c->elapsed / d + EPS) + 1) * d - c->elapsed);
+    if (!c->endless() && c->endActs()) idle = std::min(idle, wait + c->totalDuration() - c->elapsed);
   }
   return std::max(0.0, idle);
 }

@@ -8,6 +8,7 @@
 
 #include "platform/ComponentRegistry.h"
 #include "platform/GameObject.h"
+#include "platform/Image.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
@@ -370,6 +371,63 @@ TEST(Engine, LookOnlySequencesPlayOverPassedFramesAndTheirCallbacksComeInWholeFr
   for (size_t i = 0; i + 1 < b.everyFrame.size(); ++i) EXPECT_NE(b.everyFrame[i].find(" whole"), std::string::npos);
   EXPECT_EQ(b.skippedOff, 0);
   EXPECT_GT(b.skippedOn, 45) << "of the 60 frames, only the few with a part starting or ending or a callback due run whole";
+}
+
+// Idle every frame; writes down every whole frame (its Update runs only in those).
+struct WholeFrames : Component {
+  std::vector<int64_t> frames;
+  void Update() override { frames.push_back(Time::frameCount()); }
+  bool IsIdle() override { return true; }
+};
+
+TEST(Engine, LookOnlyTweensThatCallNothingStartAndEndInPassedOverFrames) {
+  // Frame 1 is at 0.05 s: the banner's move starts in frame 7 and ends in frame 15, the pulsing
+  // timeline's parts meet every 0.25 s for ever, the fade (which calls back) starts in frame 9 and
+  // ends in frame 13.
+  auto run = [](bool skip, std::vector<int64_t>& whole, int64_t& skipped) {
+    auto engine = test::headlessEngine(false, 1080, 2400, 20);
+    std::vector<std::string> trace;
+    auto* w = GameObject::Create("watcher")->AddComponent<WholeFrames>();
+    GameObject* banner = GameObject::Create("banner");
+    GameObject* icon = GameObject::Create("icon");
+    auto* dim = GameObject::Create("dim")->AddComponent<Image>();
+    if (skip) engine->skipIdleFramesUntil(2);
+    engine->Frame(false);
+    auto mark = [&](const std::string& what) {
+      Vec3 b = banner->transform().position();
+      trace.push_back(what + " " + std::to_string(Time::frameCount()) + " banner " + std::to_string(b.x) + " icon " +
+                      std::to_string(icon->transform().localScale.x) + " dim " + std::to_string(dim->color.a));
+    };
+    Tweener::Move(banner, {300, 0, 0}, 0.4f).SetDelay(0.3f);
+    Tweener::Sequence(icon)
+        .Append(Tweener::Scale(icon, 1.2f, 0.25f))
+        .Append(Tweener::Scale(icon, 1.0f, 0.25f))
+        .SetLoops(-1, LoopType::Restart);
+    Tweener::FadeGraphic(dim, 0.5f, 0.2f).SetDelay(0.4f).OnStart([&] { mark("fade starts"); });
+    w->StartCoroutine([](std::function<void(const std::string&)> m) -> Routine {
+      co_await Seconds(0.52);
+      m("midway");
+      co_await Seconds(0.8);
+      m("after");
+    }(mark));
+    while (Time::time() < 2) engine->Frame(false);
+    mark("end");
+    whole = w->frames;
+    skipped = engine->framesSkipped();
+    Tweener::Clear();
+    return trace;
+  };
+  std::vector<int64_t> wholeOff, wholeOn;
+  int64_t skippedOff = 0, skippedOn = 0;
+  std::vector<std::string> everyFrame = run(false, wholeOff, skippedOff);
+  std::vector<std::string> passedOver = run(true, wholeOn, skippedOn);
+  EXPECT_EQ(passedOver, everyFrame) << "the same values at the same frames";
+  ASSERT_EQ(everyFrame.size(), 4u);
+  EXPECT_EQ(skippedOff, 0);
+  // Whole: the first frame, the new tweens' first step, the fade's start (its callback), the
+  // routine's two wakes and the last frame the run allows.
+  EXPECT_EQ(wholeOn, (std::vector<int64_t>{1, 2, 9, 12, 28, 40}))
+      << "the move's start and end, the parts' meetings and the fade's end call nothing: they pass over";
 }
 
 TEST(Engine, InvokeCallsAnOperationByNameAfterTheDelay) {
