@@ -168,6 +168,7 @@ void Renderer::freeLayer() {
   layer_ = nullptr;
   layerItems_ = 0;
   screenKept_ = false;
+  frameOnScreen_ = false;
   if (scratch_) SDL_DestroyTexture(scratch_);
   scratch_ = nullptr;
   scratchW_ = scratchH_ = 0;
@@ -327,10 +328,15 @@ void Renderer::drawList() {
   if (layerItems_ > same) layerItems_ = 0;  // something under the top of the layer changed
   if (same > layerItems_) {
     if (!layer_) {
-      layer_ = SDL_CreateTexture(renderer_, PIXELS, SDL_TEXTUREACCESS_TARGET, width_, height_);
+      // In the screen's own format: the layer is copied onto it (and made from it) as it is.
+      SDL_Surface* onto = screen();
+      layer_ = SDL_CreateTexture(renderer_, onto ? onto->format->format : PIXELS, SDL_TEXTUREACCESS_TARGET, width_,
+                                 height_);
       if (layer_) SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
     }
-    if (layer_ && SDL_SetRenderTarget(renderer_, layer_) == 0) {
+    if (layer_ && layerFromScreen(same)) {
+      layerItems_ = same;
+    } else if (layer_ && SDL_SetRenderTarget(renderer_, layer_) == 0) {
       // Drawing the newly still items onto what the layer holds is the same as drawing them all.
       if (layerItems_ == 0) {
         SDL_RenderSetClipRect(renderer_, nullptr);
@@ -389,6 +395,7 @@ void Renderer::drawList() {
   redrawn_ = static_cast<int>(n - layerItems_);
   redrawnPixels_ = static_cast<long>(width_) * height_;
   screenKept_ = surface_ != nullptr;
+  frameOnScreen_ = true;
 }
 
 namespace {
@@ -501,13 +508,18 @@ bool Renderer::changedRegions(size_t same, std::vector<SDL_Rect>& regions) {
     for (const SDL_Rect& r : pieces) addRegion(regions, r);
     if (regions.size() > REGIONS_MOST) return false;
   }
-  // A quad that would not look the same cut at a region's edge is drawn whole: the region grows
-  // over it (and may then meet others).
+  wholeInRegions(regions, layerItems_, now.size());
+  area = 0;
+  for (const SDL_Rect& r : regions) area += static_cast<double>(r.w) * r.h;
+  return area <= most && regions.size() <= REGIONS_MOST;
+}
+
+void Renderer::wholeInRegions(std::vector<SDL_Rect>& regions, size_t from, size_t to) const {
   for (bool grown = true; grown;) {
     grown = false;
     for (size_t r = 0; r < regions.size() && !grown; ++r)
-      for (size_t k = layerItems_; k < now.size(); ++k) {
-        const Item& it = now[k];
+      for (size_t k = from; k < to; ++k) {
+        const Item& it = items_[k];
         if (it.cutsExactly || !SDL_HasIntersection(&it.bounds, &regions[r]) || contains(regions[r], it.bounds))
           continue;
         SDL_Rect r2 = regions[r];
@@ -518,9 +530,63 @@ bool Renderer::changedRegions(size_t same, std::vector<SDL_Rect>& regions) {
         break;
       }
   }
-  area = 0;
-  for (const SDL_Rect& r : regions) area += static_cast<double>(r.w) * r.h;
-  return area <= most && regions.size() <= REGIONS_MOST;
+}
+
+SDL_Surface* Renderer::screen() const {
+  if (surface_) return surface_;
+  SDL_Surface* s = window_ && software_ ? SDL_GetWindowSurface(window_) : nullptr;
+  return s && s->w == width_ && s->h == height_ ? s : nullptr;
+}
+
+bool Renderer::layerFromScreen(size_t same) {
+  SDL_Surface* onto = screen();
+  Uint32 format = 0;
+  if (!frameOnScreen_ || !onto || SDL_QueryTexture(layer_, &format, nullptr, nullptr, nullptr) != 0 ||
+      format != onto->format->format)
+    return false;
+  // Pixels each way: drawing the newly still quads onto the layer (over the cleared screen, when it
+  // holds nothing yet), or copying the screen (about a quarter of a blended pixel each) and drawing
+  // again where the last frame's later quads lay (outside them, the screen shows just the first
+  // `same`).
+  const double screenArea = static_cast<double>(width_) * height_;
+  double onLayer = layerItems_ == 0 ? screenArea : 0, fromScreen = screenArea / 4, area = 0;
+  for (size_t k = layerItems_; k < same; ++k) onLayer += static_cast<double>(items_[k].bounds.w) * items_[k].bounds.h;
+  if (onLayer <= fromScreen) return false;
+  std::vector<SDL_Rect> regions;
+  for (size_t k = same; k < lastItems_.size(); ++k) addRegion(regions, lastItems_[k].bounds);
+  wholeInRegions(regions, 0, same);
+  for (const SDL_Rect& r : regions) {
+    area += static_cast<double>(r.w) * r.h;
+    for (size_t k = 0; k < same; ++k) {
+      SDL_Rect part;
+      if (SDL_IntersectRect(&items_[k].bounds, &r, &part)) fromScreen += static_cast<double>(part.w) * part.h;
+    }
+  }
+  fromScreen += area;
+  if (fromScreen >= onLayer || regions.size() > REGIONS_MOST) return false;
+  SDL_RenderFlush(renderer_);
+  if (SDL_UpdateTexture(layer_, nullptr, onto->pixels, onto->pitch) != 0 ||
+      SDL_SetRenderTarget(renderer_, layer_) != 0)
+    return false;
+  for (const SDL_Rect& region : regions) {
+    cut_ = region;
+    cutSet_ = true;
+    clipSet_ = false;
+    SDL_RenderSetClipRect(renderer_, &region);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, CLEAR_R, CLEAR_G, CLEAR_B, 255);
+    SDL_RenderFillRect(renderer_, &region);
+    for (size_t i = 0; i < same; ++i)
+      if (SDL_HasIntersection(&items_[i].bounds, &region)) {
+        issuing_ = i;
+        issue(items_[i]);
+      }
+  }
+  cutSet_ = false;
+  SDL_SetRenderTarget(renderer_, nullptr);
+  clipSet_ = false;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  return true;
 }
 
 void Renderer::drawNode(GameObject* o, float alpha) {

@@ -80,7 +80,7 @@ class Renderer {
   long pixelsRedrawn() const { return redrawnPixels_; }
   void clearCaches();
   // The next frame is drawn whole (something else drew on the screen).
-  void invalidate() { screenKept_ = false; }
+  void invalidate() { screenKept_ = frameOnScreen_ = false; }
   // Bytes held in pictures' textures and their baked copies.
   size_t keptBytes() const;
   // Past this many bytes of pictures' textures, those not drawn lately are let go (drawn again
@@ -131,8 +131,15 @@ class Renderer {
   // The regions where the last frame and this one can differ, disjoint; false when drawing the
   // whole frame is as cheap.
   bool changedRegions(size_t firstChange, std::vector<SDL_Rect>& regions);
+  // A quad of the list's [from, to) that would not look the same cut at a region's edge is drawn
+  // whole: the region grows over it (and may then meet others).
+  void wholeInRegions(std::vector<SDL_Rect>& regions, size_t from, size_t to) const;
   void setBounds(Item& item) const;
   void freeLayer();
+  // Makes the kept layer of the list's first `same` quads from the screen; false when it cannot.
+  bool layerFromScreen(size_t same);
+  // The surface the software renderer draws the frame on (its own, or the window's); null on a GPU.
+  SDL_Surface* screen() const;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // software target
   SDL_Window* window_ = nullptr;
@@ -142,6 +149,9 @@ class Renderer {
   long redrawnPixels_ = 0;
   // The surface holds the last frame as `lastItems_` lists it.
   bool screenKept_ = false;
+  // The screen (the surface or the window's) holds the last frame, though it may be shown from a
+  // copy: a layer made afresh is copied from it and drawn again only where later quads lay.
+  bool frameOnScreen_ = false;
   // While a changed region is drawn: every quad is clipped to it.
   bool cutSet_ = false;
   SDL_Rect cut_{};

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,67 @@ TEST(Renderer, FramesDrawnOverTheKeptLayerWithBakedTintsAreTheFramesDrawnFromScr
   engine->Frame(true);
   kept = r.readPixels();
   EXPECT_EQ(kept, fromScratch(*engine));
+}
+
+// In a window the software renderer draws on the window's own surface, and a kept layer made
+// afresh is copied from the frame there: frames over it are the frames drawn from scratch while
+// the layer is made under a fading shade, grows over it when it stops, and is made again when a
+// picture low in it changes colour.
+TEST(Renderer, InAWindowFramesOverALayerMadeFromTheScreenAreTheFramesDrawnFromScratch) {
+  auto engine = test::headlessEngine(false, 540, 1200);
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  SDL_Window* window = SDL_CreateWindow("layer", 0, 0, 540, 1200, SDL_WINDOW_HIDDEN);
+  ASSERT_NE(window, nullptr) << SDL_GetError();
+  {
+    std::unique_ptr<Renderer> r = Renderer::CreateForWindow(window);
+    ASSERT_NE(r, nullptr);
+    picture("Backdrop", nullptr, {0, 0}, {1080, 2400}, {0.2f, 0.3f, 0.5f, 1});
+    Image* star = picture("Star", "Graphics/UI/star", {-250, 700}, {300, 300}, {1, 0.7f, 0.7f, 1});
+    picture("Coin", "Graphics/UI/coin", {150, -250}, {420, 420}, {1, 0.6f, 0.6f, 0.8f});
+    auto* label = GameObject::Create("Label")->AddComponent<Text>();
+    label->transform().anchoredPosition = {0, -700};
+    label->transform().sizeDelta = {800, 120};
+    label->text = "Round 1";
+    label->outlineWidth = 3;
+    Image* shade = picture("Shade", nullptr, {0, -600}, {1080, 1200}, {0, 0, 0, 0.3f});
+    Image* mover = picture("Mover", "Graphics/UI/gem", {-400, 200}, {200, 200}, {1, 1, 1, 0.8f});
+    picture("Chest", "Graphics/UI/chest", {300, 900}, {240, 240});
+    const auto frame = [&] {
+      engine->Frame(false);
+      r->drawFrame({engine->sceneRoot()});
+    };
+    const auto expectFromScratch = [&](const char* when) {
+      SCOPED_TRACE(when);
+      ASSERT_LT(r->quadsRedrawn(), r->quadsDrawn()) << "the layer is kept";
+      std::vector<uint8_t> kept = r->readPixels();
+      r->clearCaches();
+      frame();
+      // From scratch no tint is baked yet: a baked one rounds a level or two away.
+      EXPECT_LE(largestDifference(kept, r->readPixels()), 2);
+    };
+    for (int i = 0; i < 4; ++i) {
+      mover->transform().anchoredPosition.x += 90;
+      shade->color.a = 0.3f + 0.05f * i;
+      frame();
+    }
+    expectFromScratch("a picture and a shade over the layer move and fade");
+    for (int i = 0; i < 3; ++i) {
+      mover->transform().anchoredPosition.x -= 70;
+      frame();
+    }
+    expectFromScratch("the shade stops: the layer grows over it");
+    frame();
+    frame();
+    star->color = {0.4f, 1, 0.4f, 1};
+    mover->transform().anchoredPosition.y -= 300;
+    frame();
+    mover->transform().anchoredPosition.y -= 300;
+    frame();
+    expectFromScratch("a picture low in the layer changes colour");
+  }
+  SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 // A change made while the layer is kept and the tints are baked shows on the very next frame.
