@@ -1,6 +1,8 @@
-// Desktop notifications through libnotify, made from one worker thread.
+// Desktop notifications through libnotify, made from one worker thread. The library (and the
+// desktop libraries it brings) is opened when the first notification is shown, not at start.
 #include "platform/DesktopNotifier.h"
 
+#include <dlfcn.h>
 #include <libnotify/notify.h>
 #include <sys/stat.h>
 
@@ -12,6 +14,7 @@
 #include <map>
 #include <mutex>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "platform/Log.h"
@@ -40,6 +43,23 @@ struct DesktopNotifier::State {
   // Worker thread only.
   bool initialised = false;
   std::map<int, NotifyNotification*> shown;
+  // What is called in the library, found when it is opened.
+  struct Library {
+    gboolean (*init)(const char*);
+    void (*uninit)();
+    gboolean (*serverInfo)(char**, char**, char**, char**);
+    NotifyNotification* (*create)(const char*, const char*, const char*);
+    void (*setUrgency)(NotifyNotification*, NotifyUrgency);
+    void (*setTimeout)(NotifyNotification*, gint);
+    gboolean (*show)(NotifyNotification*, GError**);
+    gboolean (*close)(NotifyNotification*, GError**);
+    void (*unref)(gpointer);
+    void (*freeString)(gpointer);
+    void (*freeError)(GError*);
+  };
+  std::string libraryFile = DesktopNotifier::LIBRARY;
+  const Library* lib = nullptr;
+  bool openLibrary();
 
   void say(bool warning, std::string text) {
     std::lock_guard<std::mutex> lock(m);
@@ -51,27 +71,71 @@ struct DesktopNotifier::State {
   void shutdown();
 };
 
+bool DesktopNotifier::State::openLibrary() {
+  // Opened once for the program's life (the library's types stay registered with GLib).
+  static std::mutex opening;
+  static std::map<std::string, Library> opened;
+  std::lock_guard<std::mutex> lock(opening);
+  if (auto it = opened.find(libraryFile); it != opened.end()) {
+    lib = &it->second;
+    return true;
+  }
+  void* handle = dlopen(libraryFile.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!handle) {
+    const char* why = dlerror();
+    say(false, "the desktop notification library " + libraryFile + " could not be opened (" +
+                   (why ? why : "no reason given") + "): notifications are shown in the game only");
+    return false;
+  }
+  Library l{};
+  std::string missing;
+  const auto find = [&](auto& fn, const char* name) {
+    fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(handle, name));
+    if (!fn) missing += std::string(missing.empty() ? "" : ", ") + name;
+  };
+  find(l.init, "notify_init");
+  find(l.uninit, "notify_uninit");
+  find(l.serverInfo, "notify_get_server_info");
+  find(l.create, "notify_notification_new");
+  find(l.setUrgency, "notify_notification_set_urgency");
+  find(l.setTimeout, "notify_notification_set_timeout");
+  find(l.show, "notify_notification_show");
+  find(l.close, "notify_notification_close");
+  find(l.unref, "g_object_unref");
+  find(l.freeString, "g_free");
+  find(l.freeError, "g_error_free");
+  if (!missing.empty()) {
+    dlclose(handle);
+    say(false, "the desktop notification library " + libraryFile + " lacks " + missing +
+                   ": notifications are shown in the game only");
+    return false;
+  }
+  lib = &(opened[libraryFile] = l);
+  return true;
+}
+
 bool DesktopNotifier::State::connect() {
   if (initialised) return true;
   if (!SessionBusAvailable()) {
     say(false, "no session bus: notifications are shown in the game only");
     return false;
   }
-  if (!notify_init(appName.c_str())) {
+  if (!lib && !openLibrary()) return false;
+  if (!lib->init(appName.c_str())) {
     say(false, "the desktop notification library could not start: notifications are shown in the game only");
     return false;
   }
   char *name = nullptr, *vendor = nullptr, *version = nullptr, *spec = nullptr;
-  if (!notify_get_server_info(&name, &vendor, &version, &spec)) {
-    notify_uninit();
+  if (!lib->serverInfo(&name, &vendor, &version, &spec)) {
+    lib->uninit();
     say(false, "no desktop notification service on the session bus: notifications are shown in the game only");
     return false;
   }
   say(false, std::string("desktop notifications go to ") + (name ? name : "the notification service"));
-  g_free(name);
-  g_free(vendor);
-  g_free(version);
-  g_free(spec);
+  lib->freeString(name);
+  lib->freeString(vendor);
+  lib->freeString(version);
+  lib->freeString(spec);
   initialised = true;
   return true;
 }
@@ -81,25 +145,25 @@ void DesktopNotifier::State::run(const Job& job) {
     auto it = shown.find(job.id);
     if (it == shown.end()) return;
     GError* error = nullptr;
-    if (!notify_notification_close(it->second, &error) && error) g_error_free(error);
-    g_object_unref(it->second);
+    if (!lib->close(it->second, &error) && error) lib->freeError(error);
+    lib->unref(it->second);
     shown.erase(it);
     return;
   }
   NotifyNotification* n =
-      notify_notification_new(job.title.c_str(), job.text.c_str(), job.icon.empty() ? nullptr : job.icon.c_str());
-  notify_notification_set_urgency(n, job.urgency);
-  notify_notification_set_timeout(n, NOTIFY_EXPIRES_DEFAULT);
+      lib->create(job.title.c_str(), job.text.c_str(), job.icon.empty() ? nullptr : job.icon.c_str());
+  lib->setUrgency(n, job.urgency);
+  lib->setTimeout(n, NOTIFY_EXPIRES_DEFAULT);
   GError* error = nullptr;
-  if (notify_notification_show(n, &error)) {
-    if (auto old = shown.find(job.id); old != shown.end()) g_object_unref(old->second);
+  if (lib->show(n, &error)) {
+    if (auto old = shown.find(job.id); old != shown.end()) lib->unref(old->second);
     shown[job.id] = n;
     std::lock_guard<std::mutex> lock(m);
     ++delivered;
   } else {
     say(true, std::string("the desktop did not take a notification: ") + (error ? error->message : "no reason given"));
-    if (error) g_error_free(error);
-    g_object_unref(n);
+    if (error) lib->freeError(error);
+    lib->unref(n);
   }
 }
 
@@ -129,14 +193,15 @@ void DesktopNotifier::State::loop() {
 }
 
 void DesktopNotifier::State::shutdown() {
-  for (auto& [id, n] : shown) g_object_unref(n);
+  for (auto& [id, n] : shown) lib->unref(n);
   shown.clear();
-  if (initialised) notify_uninit();
+  if (initialised) lib->uninit();
   initialised = false;
 }
 
-DesktopNotifier::DesktopNotifier(std::string appName) : state_(std::make_shared<State>()) {
+DesktopNotifier::DesktopNotifier(std::string appName, std::string library) : state_(std::make_shared<State>()) {
   state_->appName = std::move(appName);
+  state_->libraryFile = std::move(library);
 }
 
 DesktopNotifier::~DesktopNotifier() {

@@ -1,7 +1,8 @@
 // The desktop's notification service (the freedesktop notification interface on the session bus,
 // through libnotify). Every call on the service is made by one worker thread, so the game never
 // waits on the bus; with no session bus or no notification service the notifications are dropped
-// (the in-game banner still shows them) and one line says why.
+// (the in-game banner still shows them) and one line says why; so they are when the library
+// cannot be opened.
 #pragma once
 #include <memory>
 #include <string>
@@ -12,8 +13,11 @@ namespace eng {
 
 class DesktopNotifier : public SystemNotifier {
  public:
-  // `appName` is what the desktop shows as the sender.
-  explicit DesktopNotifier(std::string appName);
+  // The notification library, opened when the first notification is shown.
+  static constexpr const char* LIBRARY = "libnotify.so.4";
+
+  // `appName` is what the desktop shows as the sender; `library` the file opened for it.
+  explicit DesktopNotifier(std::string appName, std::string library = LIBRARY);
   ~DesktopNotifier() override;
 
   void Show(const ScheduledNotification& notification, const NotificationChannel& channel) override;

@@ -230,6 +230,23 @@ TEST(DesktopNotifier, without_a_session_bus_it_drops_notifications_and_says_why)
   EXPECT_TRUE(notifier.WaitIdle(1));
 }
 
+// The library is opened when the first notification is shown: one that cannot be opened drops the
+// notifications as a missing bus does, and says which library it was.
+TEST(DesktopNotifier, without_its_library_it_drops_notifications_and_says_why) {
+  EnvVar address("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/ninefold-bus");
+  LogCapture log;
+  DesktopNotifier notifier("Test", "libnotify-missing.so.4");
+  EXPECT_LT(secondsOf([&] { notifier.Show(reward(1), CHANNEL); }), 0.05);
+  ASSERT_TRUE(notifier.WaitIdle(5));
+  EXPECT_TRUE(notifier.unreachable());
+  EXPECT_EQ(notifier.delivered(), 0);
+  notifier.Poll();
+  EXPECT_TRUE(log.containsSubstring("the desktop notification library libnotify-missing.so.4 could not be opened"));
+  EXPECT_TRUE(log.containsSubstring("notifications are shown in the game only"));
+  notifier.Show(reward(2), CHANNEL);
+  EXPECT_TRUE(notifier.WaitIdle(1));
+}
+
 TEST(DesktopNotifier, hands_notifications_to_the_service_on_the_session_bus) {
   if (std::system("command -v dbus-daemon >/dev/null 2>&1") != 0) GTEST_SKIP() << "dbus-daemon is not installed";
   TempFolder folder("ninefold-bus-");
