@@ -8,14 +8,14 @@
 #include <set>
 #include <sstream>
 
+#include "support/TestFiles.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path SOURCE_TREE = fs::path(NINEFOLD_FIXTURES_DIR).parent_path().parent_path();
-
 TEST(Readme, TheLayoutTableNamesEveryFolderThatIsThereAndNoOther) {
-  std::ifstream in(SOURCE_TREE / "README.md");
+  std::ifstream in(test::SOURCE_TREE / "README.md");
   std::stringstream ss;
   ss << in.rdbuf();
   const std::string text = ss.str();
@@ -36,9 +36,9 @@ TEST(Readme, TheLayoutTableNamesEveryFolderThatIsThereAndNoOther) {
       named.insert(p.has_parent_path() ? p : base / p);
     }
   }
-  for (const fs::path& p : named) EXPECT_TRUE(fs::is_directory(SOURCE_TREE / p)) << "README.md names " << p << ", which is not there";
+  for (const fs::path& p : named) EXPECT_TRUE(fs::is_directory(test::SOURCE_TREE / p)) << "README.md names " << p << ", which is not there";
   for (const fs::path& dir : {fs::path(), fs::path("src")})
-    for (const auto& e : fs::directory_iterator(SOURCE_TREE / dir)) {
+    for (const auto& e : fs::directory_iterator(test::SOURCE_TREE / dir)) {
       const std::string leaf = e.path().filename().string();
       if (!e.is_directory() || leaf[0] == '.' || leaf.rfind("build", 0) == 0) continue;
       if (dir.empty() && leaf == "src") continue;  // named through its folders

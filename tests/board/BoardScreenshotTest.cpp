@@ -31,8 +31,6 @@ struct Placed {
   int damage;  // taken after landing
 };
 
-}  // namespace
-
 TEST_F(BoardScreenshot, BoardInPlay) {
   // Arena 7, "+1,BB,+1,00,x3,00,+1,BB,+1", with a score x2 tile added at (0, 1) for the picture.
   setUpBoard(7);
@@ -69,3 +67,5 @@ TEST_F(BoardScreenshot, BoardInPlay) {
   ASSERT_TRUE(engine->screenshot(dir + "/board.png"));
   EXPECT_GT(tile(0, 0)->card->damageTaken, 0) << "the last card hit its neighbour";
 }
+
+}  // namespace

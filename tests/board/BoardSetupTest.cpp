@@ -28,8 +28,6 @@ class BoardSetup : public BoardFixture {};
 
 std::string spriteName(const Image* image) { return image && image->sprite ? image->sprite->name() : ""; }
 
-}  // namespace
-
 TEST_F(BoardSetup, TilesFollowTheGridRowByRowFromTheTopLeft) {
   setUpBoard(0);
   ASSERT_EQ(board->tiles.size(), static_cast<size_t>(BoardManager::TILES_NUM));
@@ -256,3 +254,5 @@ TEST_F(BoardSetup, MarkersCoverTheirTileAndLetPressesThrough) {
     engine->RunFrames(1);
   }
 }
+
+}  // namespace

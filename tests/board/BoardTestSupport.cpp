@@ -20,7 +20,7 @@ void BoardTestMatch::enemyEmote(bool opponentDestroyed) {
 }
 
 namespace {
-const bool registered = [] {
+const bool boardTestMatchRegistered = [] {
   ComponentType<BoardTestMatch>("BoardTestMatch")
       .field("playerDeck", &BoardTestMatch::playerDeck)
       .field("enemyDeck", &BoardTestMatch::enemyDeck)

@@ -16,14 +16,15 @@
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/SceneManager.h"
+#include "support/KnownValues.h"
 
 using namespace eng;
 using namespace boardtest;
 
 namespace {
 
-constexpr PlayerIndex P = PlayerIndex::PLAYER;
-constexpr PlayerIndex E = PlayerIndex::ENEMY;
+using test::P;
+using test::E;
 constexpr CardType HERO = CardType::HERO;
 constexpr CardType SPELL = CardType::SPELL;
 constexpr CardType BUILDING = CardType::BUILDING;
@@ -42,8 +43,6 @@ std::string angles(Card* c) {
   auto n = [](float v) { return std::to_string(static_cast<int>(std::lround(v))); };
   return n(a.x) + " " + n(a.y) + " " + n(a.z);
 }
-
-}  // namespace
 
 // One placed card at the centre acting on one card north of it.
 TEST_F(Combat, NeighbourRules) {
@@ -409,3 +408,5 @@ TEST_F(Combat, TheScoreCountsEveryCardOnTheBoardWhileTheWinnerLeavesBlockedTiles
   EXPECT_EQ(board->WeightedScores(), (std::array<int, 2>{6, 4})) << "blocked tiles still count for the score";
   EXPECT_EQ(board->GetWinner(), E) << "the winner counts 2 : 4 on the open tiles";
 }
+
+}  // namespace

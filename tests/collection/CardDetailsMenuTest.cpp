@@ -15,15 +15,13 @@
 #include "shell/CardDetails.h"
 #include "shell/LocalizationManager.h"
 #include "support/CardDetailsCheck.h"
+#include "support/TestOutput.h"
 
 using namespace eng;
 using namespace collectiontest;
 namespace fs = std::filesystem;
 
 namespace {
-
-const std::vector<std::string> KNIGHTS = {"06000", "06010", "06020", "06030", "06040", "06050",
-                                          "06060", "06070", "06080", "06090", "06120", "06140"};
 
 class CardDetailsInMenu : public CollectionFixture {
  protected:
@@ -78,10 +76,7 @@ TEST_F(CardDetailsInMenu, ALongPressOnACollectionDeckOrShopCardShowsItAndChooses
   EXPECT_EQ(PrefsStore::GetInt("gold", 0), gold) << "a long press buys nothing";
 }
 
-struct Shot {
-  int w, h;
-  const char* language;
-};
+using test::Shot;
 
 class CardDetailsMenuShots : public CardDetailsInMenu, public ::testing::WithParamInterface<Shot> {
  protected:

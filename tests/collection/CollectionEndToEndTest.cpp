@@ -16,6 +16,7 @@
 
 #include "platform/PrefsStore.h"
 #include "support/GameProgram.h"
+#include "support/TestFiles.h"
 
 namespace fs = std::filesystem;
 using eng::PrefsStore;
@@ -32,11 +33,6 @@ const std::vector<std::string> DECK = {"06000", "06010", "06020", "06030", "0604
 // The grid as the start-up sorts it (rarity, highest first, then id): 06111 | 01050 02030 02030 |
 // 02030 06110 06130.
 const std::vector<std::string> GRID_CARDS = {"02030", "06111", "02030", "01050", "06110", "02030", "06130"};
-
-std::string readAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 std::vector<std::string> split(const std::string& list) {
   std::vector<std::string> out;
@@ -92,7 +88,7 @@ class CollectionProgram : public testing::Test {
     return "click " + PAGE + "MidBar/Main/UpgradeButton\nwait 0.5\nclick " + slot(0, place) + "\nwait 0.5\n" +
            "log MERGING\nclick " + PAGE + "MidBar/Upgrade/MergeButton\nwait 3.5\n";
   }
-  nlohmann::json prefs(const fs::path& file) { return nlohmann::json::parse(readAll(file)); }
+  nlohmann::json prefs(const fs::path& file) { return nlohmann::json::parse(test::readFile(file)); }
   void killAtEveryWrite(const std::string& script,
                         const std::function<bool(int gold, const std::vector<std::string>& cards)>& check);
 
@@ -156,7 +152,7 @@ TEST_F(CollectionProgram, EditMergeSellAndSortSurviveAQuitAndARestart) {
   std::sort(regrid.begin(), regrid.end());
   EXPECT_EQ(regrid, (std::vector<std::string>{"02031", "06111", "06130"}));
 
-  const std::string log = readAll(data / "game.log");
+  const std::string log = test::readFile(data / "game.log");
   EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
 }
 
@@ -177,7 +173,7 @@ void CollectionProgram::killAtEveryWrite(const std::string& script,
   copyOfSeed(counted);
   test::GameRun whole = play(counted, script, {preload, asan, "NINEFOLD_COUNT_WRITES=" + countFile.string()});
   ASSERT_EQ(whole.exitCode(), 0) << whole.output;
-  const int end = std::stoi(readAll(countFile));
+  const int end = std::stoi(test::readFile(countFile));
 
   int kept = 0, paid = 0;
   for (int n = 1; n <= end; ++n) {

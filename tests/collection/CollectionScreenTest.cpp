@@ -40,10 +40,6 @@ Tint tintOf(const Text* t) {
   return Tint::OTHER;
 }
 
-// Knights: heroes 00-09, a spell and the building.
-const std::vector<std::string> KNIGHTS = {"06000", "06010", "06020", "06030", "06040", "06050",
-                                          "06060", "06070", "06080", "06090", "06120", "06140"};
-
 class CollectionScreen : public CollectionFixture {
  protected:
   Text* counter(int i) { return inventory->cardsCounters[i].get(); }

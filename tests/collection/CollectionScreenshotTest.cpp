@@ -28,14 +28,9 @@ namespace {
 using test::codePoints;
 using test::pathOf;
 
-struct Shot {
-  int w, h;
-  const char* language;
-};
+using test::Shot;
 
-std::string shotName(const testing::TestParamInfo<Shot>& info) {
-  return std::to_string(info.param.w) + "x" + std::to_string(info.param.h) + "_" + info.param.language;
-}
+using test::shotName;
 
 bool under(GameObject* o, const std::string& name) {
   for (GameObject* q = o; q; q = q->parent())

@@ -15,6 +15,10 @@
 
 namespace collectiontest {
 
+// Knights: heroes 00-09, a spell and the building.
+inline const std::vector<std::string> KNIGHTS = {"06000", "06010", "06020", "06030", "06040", "06050",
+                                                 "06060", "06070", "06080", "06090", "06120", "06140"};
+
 // A saved owned-card list: the twelve deck entries, then the collection's.
 std::string ownedList(const std::vector<std::string>& deck, const std::vector<std::string>& collection);
 // Twelve copies of one entry, or a deck of one faction's heroes 00-11 at COMMON.

@@ -9,36 +9,36 @@
 namespace {
 
 using B = Deck::BonusName;
-using P = DeckLimits::Place;
+using Place = DeckLimits::Place;
 using R = DeckLimits::Reason;
 
-P hero(const std::string& id) { return {true, id, CardType::HERO, static_cast<Factions>(id[1] - '0')}; }
-P spell(const std::string& id) { return {true, id, CardType::SPELL, static_cast<Factions>(id[1] - '0')}; }
-P building(const std::string& id) { return {true, id, CardType::BUILDING, static_cast<Factions>(id[1] - '0')}; }
+Place hero(const std::string& id) { return {true, id, CardType::HERO, static_cast<Factions>(id[1] - '0')}; }
+Place spell(const std::string& id) { return {true, id, CardType::SPELL, static_cast<Factions>(id[1] - '0')}; }
+Place building(const std::string& id) { return {true, id, CardType::BUILDING, static_cast<Factions>(id[1] - '0')}; }
 
 // A deck of one faction: `spells` spells, `buildings` buildings, heroes for the rest.
-std::vector<P> deckOf(char faction, int spells, int buildings) {
+std::vector<Place> deckOf(char faction, int spells, int buildings) {
   std::string f(1, faction);
-  std::vector<P> deck;
+  std::vector<Place> deck;
   for (int i = 0; i < spells; ++i) deck.push_back(spell("0" + f + (i % 2 ? "13" : "12")));
   for (int i = 0; i < buildings; ++i) deck.push_back(building("0" + f + "14"));
   for (int i = 0; deck.size() < 12; ++i) deck.push_back(hero("0" + f + "0" + std::to_string(i % 10)));
   return deck;
 }
 
-int spellsIn(const std::vector<P>& d) {
+int spellsIn(const std::vector<Place>& d) {
   int n = 0;
   for (auto& p : d) n += p.type == CardType::SPELL;
   return n;
 }
-int buildingsIn(const std::vector<P>& d) {
+int buildingsIn(const std::vector<Place>& d) {
   int n = 0;
   for (auto& p : d) n += p.type == CardType::BUILDING;
   return n;
 }
 
 // Which kinds of deck place stay open for the chosen card.
-std::string open(const std::vector<P>& deck, const DeckLimits::Result& r) {
+std::string open(const std::vector<Place>& deck, const DeckLimits::Result& r) {
   std::string kinds;
   for (size_t i = 0; i < deck.size(); ++i) {
     if (r.marked[i]) continue;
@@ -50,9 +50,9 @@ std::string open(const std::vector<P>& deck, const DeckLimits::Result& r) {
 
 struct Case {
   const char* name;
-  std::vector<P> deck;
+  std::vector<Place> deck;
   B bonus;
-  P chosen;
+  Place chosen;
   std::string openKinds;  // "" = every place marked
   R reason;
 };
@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 TEST(DeckLimits, AFourthCopyOfAHeroCanOnlyReplaceOneOfTheThree) {
-  std::vector<P> deck = deckOf('6', 2, 1);
+  std::vector<Place> deck = deckOf('6', 2, 1);
   deck[5] = deck[7] = deck[9] = hero("0611");
   auto r = DeckLimits::Check(deck, hero("0611"), B::DEFENSE, 2, 1);
   for (size_t i = 0; i < deck.size(); ++i) EXPECT_EQ(r.marked[i], deck[i].id != "0611") << i;
@@ -108,8 +108,8 @@ TEST(DeckLimits, AFourthCopyOfAHeroCanOnlyReplaceOneOfTheThree) {
 }
 
 TEST(DeckLimits, AnEmptyDeckPlaceIsNeverMarked) {
-  std::vector<P> deck = deckOf('6', 2, 1);
-  deck[11] = P{};
+  std::vector<Place> deck = deckOf('6', 2, 1);
+  deck[11] = Place{};
   auto r = DeckLimits::Check(deck, spell("0212"), B::NONE, 2, 1);
   EXPECT_FALSE(r.marked[11]);
   EXPECT_TRUE(r.marked[10]);

@@ -48,17 +48,18 @@ class InventorySorterTest : public ::testing::Test {
   }
 
   std::unique_ptr<Engine> engine_;
+
+  static constexpr Rarity C = Rarity::COMMON, R = Rarity::RARE, E = Rarity::EPIC, L = Rarity::LEGENDARY;
+  static constexpr CardType H = CardType::HERO, S = CardType::SPELL, B = CardType::BUILDING;
+
+  // Grid order a..h; each order below names the result.
+  static inline const std::vector<Spec> GRID = {
+      {"a", "0605", R, 5, 3, 0, H},  {"b", "0201", C, 7, 2, -1, H}, {"c", "0412", E, 1, 4, -3, S},
+      {"d", "0114", C, 6, 1, -2, B}, {"e", "0201", C, 7, 2, -1, H}, {"f", "0601", L, 5, 3, 0, H},
+      {"g", "0313", C, 1, 0, -3, S}, {"h", "0201", R, 8, 2, -1, H},
+  };
 };
 
-constexpr Rarity C = Rarity::COMMON, R = Rarity::RARE, E = Rarity::EPIC, L = Rarity::LEGENDARY;
-constexpr CardType H = CardType::HERO, S = CardType::SPELL, B = CardType::BUILDING;
-
-// Grid order a..h; each order below names the result.
-const std::vector<Spec> GRID = {
-    {"a", "0605", R, 5, 3, 0, H},  {"b", "0201", C, 7, 2, -1, H}, {"c", "0412", E, 1, 4, -3, S},
-    {"d", "0114", C, 6, 1, -2, B}, {"e", "0201", C, 7, 2, -1, H}, {"f", "0601", L, 5, 3, 0, H},
-    {"g", "0313", C, 1, 0, -3, S}, {"h", "0201", R, 8, 2, -1, H},
-};
 
 struct OrderCase {
   const char* name;

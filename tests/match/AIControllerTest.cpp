@@ -23,6 +23,7 @@
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "support/HeadlessEngine.h"
+#include "support/KnownValues.h"
 
 using namespace eng;
 
@@ -36,8 +37,8 @@ constexpr const char* FIRE = "0112";   // spell, 2 in every direction
 constexpr const char* BALM = "0113";   // spell, heals 1 in every direction
 constexpr const char* TOWER = "0114";  // building, N 1, hp 6
 
-constexpr PlayerIndex P = PlayerIndex::PLAYER;
-constexpr PlayerIndex E = PlayerIndex::ENEMY;
+using test::P;
+using test::E;
 
 // The match as the opponent sees it: records what it is asked to do.
 struct FakeMatch : Component, MatchControl, BoardHost {

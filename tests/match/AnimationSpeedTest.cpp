@@ -14,19 +14,13 @@
 #include "platform/PrefsStore.h"
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
+#include "support/TestFiles.h"
 
 namespace fs = std::filesystem;
 using namespace eng;
 using matchtest::MatchFixture;
 
 namespace {
-
-std::vector<std::string> lines(const fs::path& file) {
-  std::vector<std::string> out;
-  std::ifstream in(file);
-  for (std::string line; std::getline(in, line);) out.push_back(line);
-  return out;
-}
 
 }  // namespace
 
@@ -42,10 +36,10 @@ TEST(AnimationSpeed, SimulatedMatchesAreRecordedTheSameAtEverySpeed) {
   cmd += "wait";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
 
-  std::vector<std::string> normal = lines(dir / "normal.jsonl");
+  std::vector<std::string> normal = test::readLines(dir / "normal.jsonl");
   ASSERT_GT(normal.size(), 12u * 10) << "twelve whole matches are recorded";
   for (const std::string& s : {std::string("fast"), std::string("fastest")}) {
-    std::vector<std::string> other = lines(dir / (s + ".jsonl"));
+    std::vector<std::string> other = test::readLines(dir / (s + ".jsonl"));
     ASSERT_EQ(other.size(), normal.size()) << s;
     for (size_t i = 0; i < normal.size(); ++i) ASSERT_EQ(other[i], normal[i]) << s << ": line " << i + 1;
   }

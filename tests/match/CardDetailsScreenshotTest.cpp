@@ -13,6 +13,7 @@
 #include "shell/CardDetails.h"
 #include "shell/LocalizationManager.h"
 #include "support/CardDetailsCheck.h"
+#include "support/TestOutput.h"
 
 using namespace eng;
 using namespace matchtest;
@@ -20,10 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Shot {
-  int w, h;
-  const char* language;
-};
+using test::Shot;
 
 std::vector<Shot> shots() {
   std::vector<Shot> out;

@@ -14,6 +14,8 @@
 #include "platform/Text.h"
 #include "shell/CardDetails.h"
 #include "shell/LocalizationManager.h"
+#include "support/KnownValues.h"
+#include "support/TestFiles.h"
 
 using namespace eng;
 using namespace matchtest;
@@ -21,20 +23,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr PlayerIndex P = PlayerIndex::PLAYER;
+using test::P;
 
 std::string textOf(const std::string& path) {
   GameObject* view = CardDetails::View();
   GameObject* o = view ? view->Find("Panel/" + path) : nullptr;
   Text* t = o ? o->GetComponent<Text>() : nullptr;
   return t ? t->text : "<no " + path + ">";
-}
-
-std::string readAll(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
 }
 
 class CardDetailsInMatch : public MatchFixture {};
@@ -88,7 +83,7 @@ TEST_F(CardDetailsInMatch, ALongPressOnAHandCardShowsItsValuesAndPlacesNothingWh
   tap(tileObject(4));
   EXPECT_EQ(tile(4)->card.get(), nullptr);
   MatchRecorder::Close();
-  EXPECT_EQ(readAll(record).find("\"placement\""), std::string::npos) << readAll(record);
+  EXPECT_EQ(test::readFile(record).find("\"placement\""), std::string::npos) << test::readFile(record);
   fs::remove(record);
 
   // The same card still plays normally afterwards.

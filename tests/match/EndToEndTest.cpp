@@ -14,23 +14,17 @@
 #include <string>
 
 #include "support/GameProgram.h"
+#include "support/TestFiles.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string readAll(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 int runProgram(const std::string& args, std::string& output) {
   fs::path out = fs::temp_directory_path() / ("ninefold_e2e_" + std::to_string(::getpid()) + ".txt");
   std::string cmd = std::string(NINEFOLD_GAME_EXE) + " " + args + " > " + out.string() + " 2>&1";
   int status = std::system(cmd.c_str());
-  output = readAll(out);
+  output = test::readFile(out);
   fs::remove(out);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -52,7 +46,7 @@ TEST(EndToEnd, ANewPlayerDragsThroughTheFirstMatchAndTheMenuFindsTheStartingColl
   ASSERT_TRUE(fs::exists(prefs)) << output;
   EXPECT_TRUE(fs::exists(shot));
 
-  nlohmann::json saved = nlohmann::json::parse(readAll(prefs));
+  nlohmann::json saved = nlohmann::json::parse(test::readFile(prefs));
   EXPECT_EQ(saved.value("tutorialCompleted", 0), 1);
   EXPECT_EQ(saved.value("ownedCards", std::string()),
             "06100,06100,01110,01110,06070,06080,01050,01130,06010,06010,06050,01140,06010,06020,06020,06020,06100,"
@@ -63,7 +57,7 @@ TEST(EndToEnd, ANewPlayerDragsThroughTheFirstMatchAndTheMenuFindsTheStartingColl
 
   // The gold is the starting 500, the plain arena's 100 and 5 per opponent card destroyed, as the
   // game logged it.
-  std::string log = readAll(dir / "data" / "game.log");
+  std::string log = test::readFile(dir / "data" / "game.log");
   std::smatch m;
   ASSERT_TRUE(std::regex_search(log, m, std::regex("You destroyed (\\d+), bonus for each kill is 5"))) << log;
   int kills = std::stoi(m[1]);

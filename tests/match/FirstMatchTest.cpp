@@ -15,18 +15,15 @@
 #include "platform/PrefsStore.h"
 #include "platform/SceneManager.h"
 #include "platform/Text.h"
+#include "support/KnownValues.h"
 
 using namespace eng;
 using namespace matchtest;
 
 namespace {
 
-constexpr PlayerIndex P = PlayerIndex::PLAYER;
-constexpr PlayerIndex E = PlayerIndex::ENEMY;
-
-constexpr const char* STARTING_COLLECTION =
-    "06100,06100,01110,01110,06070,06080,01050,01130,06010,06010,06050,01140,06010,06020,06020,06020,06100,06100,"
-    "06040,06120,01040,01120";
+using test::P;
+using test::E;
 
 // The card the script has the player play in each turn pair, as the fixed deck deals them.
 const char* const PLAYED[8] = {"0610", "0601", "0113", "0605", "0608", "0607", "0105", "0114"};
@@ -164,7 +161,7 @@ TEST_F(FirstMatch, AFreshSavePlaysTheScriptToTheEndAndSavesTheStartingCollection
   EXPECT_EQ(scores->Find("EnemyPanel/Value")->GetComponent<Text>()->plainText(), "4");
   EXPECT_TRUE(countersShowTheBoard());
   EXPECT_EQ(PrefsStore::GetInt("tutorialCompleted", 0), 1);
-  EXPECT_EQ(PrefsStore::GetString("ownedCards"), STARTING_COLLECTION);
+  EXPECT_EQ(PrefsStore::GetString("ownedCards"), test::STARTING_COLLECTION);
   EXPECT_EQ(PrefsStore::GetInt("stars", -1), 1) << "won 5 to 4";
   EXPECT_EQ(PrefsStore::GetInt("gold", -1), 500 + 100 + gm->board->destroyedCards * 5);
   EXPECT_EQ(PrefsStore::GetInt("ads_matches", 0), 2) << "the first match end shows no ad";

@@ -20,6 +20,7 @@
 #include "platform/SceneManager.h"
 #include "platform/Text.h"
 #include "platform/Time.h"
+#include "support/KnownValues.h"
 
 using namespace eng;
 using namespace matchtest;
@@ -27,8 +28,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr PlayerIndex P = PlayerIndex::PLAYER;
-constexpr PlayerIndex E = PlayerIndex::ENEMY;
+using test::P;
+using test::E;
 
 int cardsOnBoard(GameManager* gm, PlayerIndex side) {
   int n = 0;
@@ -409,10 +410,6 @@ TEST_F(MatchFlow, ResetDeckKeepsTheCardsStillInTheDeckAndAddsWhatThePilesHold) {
   EXPECT_EQ(gm->enemy->GetCardsCount(), held);
 }
 
-}  // namespace
-
-namespace {
-
 // The game's resource folders with their localization tables taken away: every other folder of
 // each is linked into a scratch folder of the same layout.
 std::vector<std::string> rootsWithoutTables(const fs::path& scratch) {
@@ -427,8 +424,6 @@ std::vector<std::string> rootsWithoutTables(const fs::path& scratch) {
   }
   return roots;
 }
-
-}  // namespace
 
 // With no localization tables at all the match loads and plays: the turn banner shows its key, a
 // card is placed and the opponent answers (looking a text up used to read the tables again, pick
@@ -449,3 +444,5 @@ TEST_F(MatchFlow, WithoutLocalizationTablesTheMatchPlaysAndShowsTheKeys) {
   EXPECT_EQ(cardsOnBoard(gm, P) + cardsOnBoard(gm, E), 2);
   fs::remove_all(scratch);
 }
+
+}  // namespace

@@ -19,6 +19,7 @@
 #include "platform/SceneManager.h"
 #include "platform/Text.h"
 #include "shell/LocalizationManager.h"
+#include "support/KnownValues.h"
 #include "support/ScreenText.h"
 #include "support/TestOutput.h"
 
@@ -31,13 +32,10 @@ namespace {
 using test::codePoints;
 using test::pathOf;
 
-constexpr PlayerIndex P = PlayerIndex::PLAYER;
-constexpr PlayerIndex E = PlayerIndex::ENEMY;
+using test::P;
+using test::E;
 
-struct Shot {
-  int w, h;
-  const char* language;
-};
+using test::Shot;
 
 bool under(GameObject* o, const char* name) {
   for (GameObject* q = o; q; q = q->parent())
@@ -45,9 +43,7 @@ bool under(GameObject* o, const char* name) {
   return false;
 }
 
-std::string shotName(const ::testing::TestParamInfo<Shot>& info) {
-  return std::to_string(info.param.w) + "x" + std::to_string(info.param.h) + "_" + info.param.language;
-}
+using test::shotName;
 
 class MatchShots : public MatchFixture, public ::testing::WithParamInterface<Shot> {
  protected:

@@ -37,7 +37,7 @@ using namespace matchtest;
 
 namespace {
 
-fs::path scratch(const std::string& name) { return test::freshFolder("replay-" + name); }
+fs::path replayFolder(const std::string& name) { return test::freshFolder("replay-" + name); }
 
 std::vector<json> events(const fs::path& file) {
   std::vector<json> out;
@@ -70,7 +70,7 @@ class Replay : public MatchFixture {
   // A played profile's match with `seed`, recorded into DIR/match.jsonl of a fresh folder `name`.
   fs::path recordAMatch(const std::string& name, uint64_t seed) {
     savePlayedProfile(1000, 20);
-    fs::path record = scratch(name) / "match.jsonl";
+    fs::path record = replayFolder(name) / "match.jsonl";
     EXPECT_TRUE(MatchRecorder::Open(record.string(), seed));
     playAMatch(seed);
     MatchRecorder::Close();
@@ -218,7 +218,7 @@ TEST_F(Replay, ADamagedRecordIsRefusedWithAReasonOrPlaysToItsEnd) {
 
 TEST_F(Replay, EveryMatchIsKeptForAReplayTheLastOnesOnlyAndNamedInItsHistoryEntry) {
   savePlayedProfile(1000, 20);
-  fs::path folder = scratch("kept");
+  fs::path folder = replayFolder("kept");
   MatchRecorder::SetReplayFolder(folder.string(), 2);
   MatchHistory::SetReplayFolder(folder.string());
   for (uint64_t seed : {31, 32, 33}) {
@@ -251,7 +251,7 @@ TEST_F(Replay, EveryMatchIsKeptForAReplayTheLastOnesOnlyAndNamedInItsHistoryEntr
 }
 
 TEST(ReplayProgram, ARecordFilePlaysBackFromTheCommandLineAndABadOneIsRefused) {
-  fs::path dir = scratch("program");
+  fs::path dir = replayFolder("program");
   fs::path record = dir / "sim.jsonl";
   test::GameRun sim = test::RunGame({"--simulate", "1", "--seed", "4", "--record", record.string()});
   ASSERT_EQ(sim.exitCode(), 0) << sim.output;
@@ -271,11 +271,9 @@ TEST(ReplayProgram, ARecordFilePlaysBackFromTheCommandLineAndABadOneIsRefused) {
   EXPECT_NE(bad.output.find("match_start"), std::string::npos) << bad.output;
 }
 
-}  // namespace
-
 TEST_F(Replay, TheHistoryScreenPlaysAKeptMatchBackToItsRecordedBoard) {
   savePlayedProfile(1000, 20);
-  fs::path folder = scratch("history");
+  fs::path folder = replayFolder("history");
   MatchRecorder::SetReplayFolder(folder.string(), MatchHistory::MAX_REPLAYS);
   MatchHistory::SetReplayFolder(folder.string());
   playAMatch(35);
@@ -310,3 +308,5 @@ TEST_F(Replay, TheHistoryScreenPlaysAKeptMatchBackToItsRecordedBoard) {
   EXPECT_EQ(MatchReplay::Mismatches(), 0);
   EXPECT_EQ(PrefsStore::Dump(), store) << "watching a replay changes nothing saved";
 }
+
+}  // namespace

@@ -32,6 +32,7 @@
 #include "platform/Tweener.h"
 #include "support/GameProgram.h"
 #include "support/HeadlessEngine.h"
+#include "support/TestFiles.h"
 #include "support/TestOutput.h"
 
 namespace fs = std::filesystem;
@@ -46,13 +47,6 @@ fs::path scratch(const std::string& name) {
   for (char& c : test)
     if (c == '/') c = '_';
   return test::freshFolder("resume-" + name + "-" + test);
-}
-
-std::vector<std::string> lines(const fs::path& file) {
-  std::vector<std::string> out;
-  std::ifstream in(file);
-  for (std::string line; std::getline(in, line);) out.push_back(line);
-  return out;
 }
 
 // The store as the settlement leaves it, the history's dates aside (they are the clock's).
@@ -114,7 +108,7 @@ class Resume : public MatchFixture {
     ASSERT_TRUE(playOn()) << "the match did not end";
     MatchRecorder::Close();
     json paidThrough = settled(PrefsStore::Dump());
-    std::vector<std::string> through = lines(dir / "through.jsonl");
+    std::vector<std::string> through = test::readLines(dir / "through.jsonl");
     EXPECT_FALSE(PrefsStore::HasKey(MatchSnapshot::KEY)) << "the settlement removes the saved match";
 
     // Played up to the kill. The record as it stood at the last save is what the resumed match
@@ -131,7 +125,7 @@ class Resume : public MatchFixture {
       std::string now = PrefsStore::GetString(MatchSnapshot::KEY, "");
       if (now != lastSaved) {
         lastSaved = now;
-        linesAtSave = lines(before).size();
+        linesAtSave = test::readLines(before).size();
       }
       if (framesAfter < 0 && gm->turn >= kill.placements && !lastSaved.empty()) framesAfter = 0;
       return framesAfter >= 0 && framesAfter++ >= kill.frames;
@@ -139,7 +133,7 @@ class Resume : public MatchFixture {
     ASSERT_TRUE(killed) << "the match ended before the kill";
     ASSERT_FALSE(lastSaved.empty());
     json store = PrefsStore::Dump();
-    std::vector<std::string> beforeKill = lines(before);
+    std::vector<std::string> beforeKill = test::readLines(before);
     beforeKill.resize(linesAtSave);
 
     // The game starts again on the saved store and takes the match up.
@@ -153,7 +147,7 @@ class Resume : public MatchFixture {
     ASSERT_NE(loadSavedMatch(seed + 1000), nullptr);  // the saved random state takes over
     ASSERT_TRUE(playOn()) << "the resumed match did not end";
     MatchRecorder::Close();
-    std::vector<std::string> resumed = lines(after);
+    std::vector<std::string> resumed = test::readLines(after);
     ASSERT_FALSE(resumed.empty());
     EXPECT_EQ(json::parse(resumed.front())["event"], "match_resume");
     resumed.erase(resumed.begin());

@@ -20,14 +20,15 @@
 #include "platform/Text.h"
 #include "platform/Tweener.h"
 #include "profile/PlayerData.h"
+#include "support/KnownValues.h"
 
 using namespace eng;
 using namespace matchtest;
 
 namespace {
 
-constexpr PlayerIndex P = PlayerIndex::PLAYER;
-constexpr PlayerIndex E = PlayerIndex::ENEMY;
+using test::P;
+using test::E;
 
 std::string textOf(GameObject* popup, const std::string& path) {
   GameObject* o = popup ? popup->Find(path) : nullptr;

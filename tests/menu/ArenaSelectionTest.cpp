@@ -32,7 +32,7 @@ TEST_F(ArenaSelectionTest, ThresholdsUnlockArenasByStars) {
   const int unlocked[] = {1, 1, 2, 2, 3, 9, 10, 10};
   for (size_t i = 0; i < std::size(stars); ++i) {
     PrefsStore::DeleteAll();
-    savePlayedProfile(stars[i]);
+    saveAfterFirstMatch(stars[i]);
     PrefsStore::SetInt("seenArenaUnlocked", 9);
     ASSERT_NE(loadMenu(), nullptr);
     EXPECT_EQ(menu->unlockedArenas, unlocked[i]) << stars[i] << " stars";
@@ -40,7 +40,7 @@ TEST_F(ArenaSelectionTest, ThresholdsUnlockArenasByStars) {
 }
 
 TEST_F(ArenaSelectionTest, ALockedArenaShowsTheLockAndTheStarsItNeedsInEveryLanguage) {
-  savePlayedProfile(0);
+  saveAfterFirstMatch(0);
   ASSERT_NE(loadMenu(), nullptr);
   EXPECT_TRUE(playButton()->interactable);
   menu->ChooseArena(true);
@@ -72,7 +72,7 @@ TEST_F(ArenaSelectionTest, ALockedArenaShowsTheLockAndTheStarsItNeedsInEveryLang
 }
 
 TEST_F(ArenaSelectionTest, TheArrowsStopAtTheLastArena) {
-  savePlayedProfile(1000);
+  saveAfterFirstMatch(1000);
   PrefsStore::SetInt("seenArenaUnlocked", 9);
   PrefsStore::SetInt("mapSelected", 8);
   ASSERT_NE(loadMenu(), nullptr);
@@ -88,7 +88,7 @@ TEST_F(ArenaSelectionTest, TheArrowsStopAtTheLastArena) {
 }
 
 TEST_F(ArenaSelectionTest, TheMinimapShowsEveryArenasTiles) {
-  savePlayedProfile(1000);
+  saveAfterFirstMatch(1000);
   PrefsStore::SetInt("seenArenaUnlocked", 9);
   PrefsStore::SetInt("mapSelected", 0);
   ASSERT_NE(loadMenu(), nullptr);
@@ -112,7 +112,7 @@ TEST_F(ArenaSelectionTest, TheMinimapShowsEveryArenasTiles) {
 }
 
 TEST_F(ArenaSelectionTest, ReachingAnArenaJumpsToItOnceWithTheUnlockAnimation) {
-  savePlayedProfile(25);
+  saveAfterFirstMatch(25);
   PrefsStore::SetInt("mapSelected", 0);
   ASSERT_NE(loadMenu(), nullptr);
   EXPECT_EQ(menu->chosenArena, 2) << "the newest arena, not arena 1";

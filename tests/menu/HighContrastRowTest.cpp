@@ -23,7 +23,7 @@ class HighContrastRow : public MenuFixture {
  protected:
   void openSettings() {
     PrefsStore::SetInt("tutorialStage", 9);
-    savePlayedProfile(12, 500);
+    saveAfterFirstMatch(12, 500);
     ASSERT_NE(loadMenu(), nullptr);
     tap("GUI/Screens/Main/TopBar/SettingsButton");
     ASSERT_TRUE(find("GUI/Settings")->activeSelf());

@@ -59,7 +59,7 @@ class HistoryScreenTest : public MenuFixture {
   }
   void openHistory() {
     PrefsStore::SetInt("tutorialStage", 9);
-    savePlayedProfile(12, 500);
+    saveAfterFirstMatch(12, 500);
     ASSERT_NE(loadMenu(), nullptr);
     tap("GUI/Screens/Main/TopBar/SettingsButton");
     tap("GUI/Settings/Panel/List/Content/History");

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "support/GameProgram.h"
+#include "support/TestFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -28,13 +29,6 @@ struct ScriptedTurn {
 };
 // Which hand card glows and which tile is marked in each of the player's turns of the first match.
 constexpr ScriptedTurn FIRST_MATCH[] = {{0, 0}, {2, 5}, {2, 3}, {2, 6}, {2, 7}, {0, 4}, {0, 6}, {2, 3}};
-
-std::string readAll(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 int runProgram(const std::string& args, const fs::path& out) {
   std::string cmd = std::string(NINEFOLD_GAME_EXE) + " " + args + " > " + out.string() + " 2>&1";
@@ -147,12 +141,12 @@ TEST(MenuEndToEnd, ANewPlayerGoesTheWholeWayRoundWithSoundAndPlaysInAnUnlockedAr
   const int code = runProgram("--headless --dev --size 1080x2400 --seed 5 --data-dir " + (dir / "data").string() +
                                   " --script " + script.string(),
                               dir / "output.txt");
-  const std::string log = readAll(dir / "data" / "game.log");
-  ASSERT_EQ(code, 0) << readAll(dir / "output.txt");
+  const std::string log = test::readFile(dir / "data" / "game.log");
+  ASSERT_EQ(code, 0) << test::readFile(dir / "output.txt");
   EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
 
-  nlohmann::json before = nlohmann::json::parse(readAll(dir / "before.json"));
-  nlohmann::json after = nlohmann::json::parse(readAll(dir / "after.json"));
+  nlohmann::json before = nlohmann::json::parse(test::readFile(dir / "before.json"));
+  nlohmann::json after = nlohmann::json::parse(test::readFile(dir / "after.json"));
   EXPECT_EQ(after.value("name", std::string()), "Ada");
   EXPECT_EQ(after.value("chosenLanguage", -1), 1) << "German, the picker's second entry";
   EXPECT_EQ(after.value("musicEnabled", 0), 1);

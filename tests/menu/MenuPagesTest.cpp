@@ -52,7 +52,7 @@ TEST_F(MenuPagesTest, HelpPagesTurnFromTheSettingsShowRealCardsAndReopenOnTheFir
 }
 
 TEST_F(MenuPagesTest, ResetAsksFirstThenErasesEverythingAndStartsTheMenuAgain) {
-  savePlayedProfile(60, 4321);
+  saveAfterFirstMatch(60, 4321);
   PrefsStore::SetString("name", "Ada");
   ASSERT_NE(loadMenu(), nullptr);
   tap("GUI/Screens/Main/TopBar/SettingsButton");

@@ -28,6 +28,7 @@
 #include "shell/LanguageFollower.h"
 #include "shell/LocalizationManager.h"
 #include "support/ScreenText.h"
+#include "support/TestOutput.h"
 
 namespace fs = std::filesystem;
 using namespace eng;
@@ -42,14 +43,8 @@ using test::pathOf;
 constexpr float SAFE_TOP = 90;
 constexpr float SAFE_BOTTOM = 60;
 
-struct Screen {
-  int width, height;
-  const char* language;
-};
-
-std::string nameOf(const Screen& s) {
-  return std::to_string(s.width) + "x" + std::to_string(s.height) + "_" + s.language;
-}
+using test::Shot;
+using test::sizeAndLanguage;
 
 // The part of an object that can be seen: scroll views clip their content to their mask.
 bool visibleRect(GameObject* o, Rect& out) {
@@ -66,14 +61,12 @@ bool visibleRect(GameObject* o, Rect& out) {
   return true;
 }
 
-void PrintTo(const Screen& s, std::ostream* os) { *os << nameOf(s); }
-
-class MenuShots : public MenuFixture, public ::testing::WithParamInterface<Screen> {
+class MenuShots : public MenuFixture, public ::testing::WithParamInterface<Shot> {
  protected:
   MenuShots() {
     drawFrames = true;
-    width = GetParam().width;
-    height = GetParam().height;
+    width = GetParam().w;
+    height = GetParam().h;
   }
   void SetUp() override {
     MenuFixture::SetUp();
@@ -89,7 +82,7 @@ class MenuShots : public MenuFixture, public ::testing::WithParamInterface<Scree
     engine->Frame(true);
     const fs::path dir = fs::path(NINEFOLD_BINARY_DIR) / "screenshots";
     fs::create_directories(dir);
-    const fs::path file = dir / ("menu_" + shot + "_" + nameOf(GetParam()) + ".png");
+    const fs::path file = dir / ("menu_" + shot + "_" + sizeAndLanguage(GetParam()) + ".png");
     ASSERT_TRUE(engine->screenshot(file.string())) << file;
     EXPECT_GT(fs::file_size(file), 20000u) << file;
     checkLayout(shot);
@@ -165,7 +158,7 @@ class MenuShots : public MenuFixture, public ::testing::WithParamInterface<Scree
 };
 
 TEST_P(MenuShots, TheThreeScreensTheSettingsAndTheNamePopup) {
-  savePlayedProfile(12, 2750);
+  saveAfterFirstMatch(12, 2750);
   PrefsStore::SetInt("tutorialStage", 9);
   PrefsStore::SetInt("seenArenaUnlocked", 1);
   PrefsStore::SetInt("mapSelected", 1);
@@ -190,7 +183,7 @@ TEST_P(MenuShots, TheThreeScreensTheSettingsAndTheNamePopup) {
 }
 
 TEST_P(MenuShots, AnArenaBeingUnlockedAndTheHelpPages) {
-  savePlayedProfile(50);
+  saveAfterFirstMatch(50);
   PrefsStore::SetInt("tutorialStage", 9);
   PrefsStore::SetInt("mapSelected", 0);
   ASSERT_NE(loadMenu(), nullptr);
@@ -216,7 +209,7 @@ class OptionShots : public MenuShots {
   }
   // A dozen matches over four decks and three arenas, the newer ones with a kept record.
   void fillHistory() {
-    const fs::path folder = fs::path(NINEFOLD_BINARY_DIR) / "test-output" / ("history-shots-" + nameOf(GetParam()));
+    const fs::path folder = fs::path(NINEFOLD_BINARY_DIR) / "test-output" / ("history-shots-" + sizeAndLanguage(GetParam()));
     fs::create_directories(folder);
     MatchHistory::SetReplayFolder(folder.string());
     for (int i = 0; i < 12; ++i) {
@@ -245,7 +238,7 @@ class OptionShots : public MenuShots {
 };
 
 TEST_P(OptionShots, TheSettingsOptionsTheBackupMessageAndTheMatchHistory) {
-  savePlayedProfile(12, 2750);
+  saveAfterFirstMatch(12, 2750);
   PrefsStore::SetInt("tutorialStage", 9);
   PrefsStore::SetInt(SoundBoard::MUSIC_VOLUME_KEY, 60);
   PrefsStore::SetInt(SoundBoard::EFFECTS_VOLUME_KEY, 35);
@@ -288,11 +281,11 @@ TEST_P(OptionShots, TheSettingsOptionsTheBackupMessageAndTheMatchHistory) {
 
 TEST_P(OptionShots, TheBackupSavedAndTheQuestionBeforeItReplacesTheGame) {
   // A store in a folder, as on a device: the messages name the backup's file, a long path.
-  const fs::path dir = fs::path(NINEFOLD_BINARY_DIR) / "test-output" / ("backup-shots-" + nameOf(GetParam()));
+  const fs::path dir = fs::path(NINEFOLD_BINARY_DIR) / "test-output" / ("backup-shots-" + sizeAndLanguage(GetParam()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   ASSERT_TRUE(PrefsStore::Open(dir.string()));
-  savePlayedProfile(12, 2750);
+  saveAfterFirstMatch(12, 2750);
   PrefsStore::SetInt("tutorialStage", 9);
   ASSERT_NE(loadMenu(), nullptr);
   tap("GUI/Screens/Main/TopBar/SettingsButton");
@@ -310,20 +303,20 @@ TEST_P(OptionShots, TheBackupSavedAndTheQuestionBeforeItReplacesTheGame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, OptionShots,
-                         ::testing::Values(Screen{1080, 2400, "English"}, Screen{720, 1280, "English"},
-                                           Screen{1080, 2400, "German"}, Screen{720, 1280, "German"},
-                                           Screen{1080, 2400, "Spanish"}, Screen{720, 1280, "Spanish"},
-                                           Screen{1080, 2400, "French"}, Screen{720, 1280, "French"},
-                                           Screen{1080, 2400, "Italian"}, Screen{720, 1280, "Italian"},
-                                           Screen{1080, 2400, "Portuguese"}, Screen{720, 1280, "Portuguese"},
-                                           Screen{1080, 2400, "Russian"}, Screen{720, 1280, "Russian"}),
-                         [](const ::testing::TestParamInfo<Screen>& info) { return nameOf(info.param); });
+                         ::testing::Values(Shot{1080, 2400, "English"}, Shot{720, 1280, "English"},
+                                           Shot{1080, 2400, "German"}, Shot{720, 1280, "German"},
+                                           Shot{1080, 2400, "Spanish"}, Shot{720, 1280, "Spanish"},
+                                           Shot{1080, 2400, "French"}, Shot{720, 1280, "French"},
+                                           Shot{1080, 2400, "Italian"}, Shot{720, 1280, "Italian"},
+                                           Shot{1080, 2400, "Portuguese"}, Shot{720, 1280, "Portuguese"},
+                                           Shot{1080, 2400, "Russian"}, Shot{720, 1280, "Russian"}),
+                         test::shotName);
 
 INSTANTIATE_TEST_SUITE_P(Menu, MenuShots,
-                         ::testing::Values(Screen{1080, 2400, "English"}, Screen{1080, 1920, "English"},
-                                           Screen{1536, 2048, "English"}, Screen{720, 1280, "English"},
-                                           Screen{1080, 2400, "Russian"}, Screen{1080, 1920, "Russian"},
-                                           Screen{1536, 2048, "Russian"}, Screen{720, 1280, "Russian"}),
-                         [](const ::testing::TestParamInfo<Screen>& info) { return nameOf(info.param); });
+                         ::testing::Values(Shot{1080, 2400, "English"}, Shot{1080, 1920, "English"},
+                                           Shot{1536, 2048, "English"}, Shot{720, 1280, "English"},
+                                           Shot{1080, 2400, "Russian"}, Shot{1080, 1920, "Russian"},
+                                           Shot{1536, 2048, "Russian"}, Shot{720, 1280, "Russian"}),
+                         test::shotName);
 
 }  // namespace

@@ -85,7 +85,7 @@ TEST_F(MenuTest, AFirstStartShowsTheStartingCollectionGoldAndArenaAndOpensThePla
 }
 
 TEST_F(MenuTest, APlayerWithTwoStarsEndsTheTutorialAtTheNextStart) {
-  savePlayedProfile(2);
+  saveAfterFirstMatch(2);
   ASSERT_NE(loadMenu(), nullptr);
   EXPECT_EQ(PrefsStore::GetInt("tutorialStage", -1), 9);
   for (const char* checkpoint : {"REWARD", "MERGE", "SHOP", "PACK"}) EXPECT_EQ(PrefsStore::GetInt(checkpoint, 0), 1);
@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<PhaseCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MenuTest, ThePackStepHoldsTheStoreButtonForASlideThenAsksForThePackPhase) {
-  savePlayedProfile(1);
+  saveAfterFirstMatch(1);
   for (const char* checkpoint : {"REWARD", "MERGE", "SHOP"}) PrefsStore::SetInt(checkpoint, 1);
   ASSERT_NE(loadMenu(), nullptr);
   Button* store = menu->leftButton.get();
@@ -310,7 +310,7 @@ TEST_F(MenuTest, PlayWithAnEmptyDeckPlaceStaysInTheMenuAndSaysWhy) {
 }
 
 TEST_F(MenuTest, PlayWithAFullDeckSavesTheArenaAndStartsTheMatch) {
-  savePlayedProfile(30);
+  saveAfterFirstMatch(30);
   PrefsStore::SetInt("mapSelected", 1);
   ASSERT_NE(loadMenu(), nullptr);
   tap("GUI/Screens/Main/Play");

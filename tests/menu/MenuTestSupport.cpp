@@ -14,7 +14,7 @@ using namespace eng;
 
 namespace menutest {
 
-void savePlayedProfile(int stars, int gold) {
+void saveAfterFirstMatch(int stars, int gold) {
   PrefsStore::SetInt("tutorialCompleted", 1);
   PrefsStore::SetInt("stars", stars);
   PrefsStore::SetInt("gold", gold);

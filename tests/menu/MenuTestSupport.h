@@ -45,6 +45,6 @@ class MenuFixture : public ::testing::Test {
 };
 
 // A save that has played the first match.
-void savePlayedProfile(int stars, int gold = 500);
+void saveAfterFirstMatch(int stars, int gold = 500);
 
 }  // namespace menutest

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 #include "audio/SoundEffect.h"
 #include "cards/Card.h"
@@ -27,13 +28,14 @@ struct Kind {
   std::vector<Rarity> rarities;
 };
 
-const Rarity C = Rarity::COMMON, R = Rarity::RARE, E = Rarity::EPIC;
-
-const Kind KINDS[] = {
-    {PackQuality::SILVER, "Silver pack", 250, {C, C, C}},
-    {PackQuality::GOLD, "Gold pack", 2500, {C, C, C, R, R, R}},
-    {PackQuality::DIAMOND, "Diamond pack", 25000, {C, C, C, R, R, R, E, E, E}},
-};
+const std::vector<Kind> KINDS = [] {
+  const Rarity C = Rarity::COMMON, R = Rarity::RARE, E = Rarity::EPIC;
+  return std::vector<Kind>{
+      {PackQuality::SILVER, "Silver pack", 250, {C, C, C}},
+      {PackQuality::GOLD, "Gold pack", 2500, {C, C, C, R, R, R}},
+      {PackQuality::DIAMOND, "Diamond pack", 25000, {C, C, C, R, R, R, E, E, E}},
+  };
+}();
 
 class PackTest : public StoreFixture {
  protected:

@@ -36,7 +36,7 @@ class SettingsPanelTest : public MenuFixture {
  protected:
   void openSettings() {
     PrefsStore::SetInt("tutorialStage", 9);  // past the guide, whose popups would dim the screen
-    savePlayedProfile(12, 500);
+    saveAfterFirstMatch(12, 500);
     ASSERT_NE(loadMenu(), nullptr);
     tap("GUI/Screens/Main/TopBar/SettingsButton");
     ASSERT_TRUE(find("GUI/Settings")->activeSelf());

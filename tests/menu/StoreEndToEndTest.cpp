@@ -14,16 +14,12 @@
 
 #include "platform/PrefsStore.h"
 #include "support/GameProgram.h"
+#include "support/TestFiles.h"
 
 namespace fs = std::filesystem;
 using eng::PrefsStore;
 
 namespace {
-
-std::string readAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 // The entries of an owned-card list in a fixed order: the same cards, however the collection sorts.
 std::multiset<std::string> cardsOf(const std::string& list) {
@@ -34,7 +30,7 @@ std::multiset<std::string> cardsOf(const std::string& list) {
   return out;
 }
 
-int entries(const std::string& list) {
+int entryCount(const std::string& list) {
   int n = 0;
   std::stringstream s(list);
   for (std::string e; std::getline(s, e, ',');)
@@ -112,13 +108,13 @@ TEST_F(StoreProgram, rewards_shop_and_packs_played_through_and_kept_after_a_rest
   s << "dump-prefs " << first.string() << "\n";
   test::GameRun run = play(data, s.str());
   ASSERT_EQ(run.exitCode(), 0) << run.output;
-  nlohmann::json a = nlohmann::json::parse(readAll(first));
+  nlohmann::json a = nlohmann::json::parse(test::readFile(first));
 
   EXPECT_EQ(a.value("stars", 0), 19);
   EXPECT_EQ(a.value("lastTierClaimed", -1), 3);
   EXPECT_EQ(a.value("shopClaims", ""), "True,True,False");
   // 22 starting cards, 1 + 3 + 1 from the track, 2 from the shop, 3 + 6 + 9 from the packs.
-  EXPECT_EQ(entries(a.value("ownedCards", "")), 22 + 5 + 2 + 18) << a.value("ownedCards", "");
+  EXPECT_EQ(entryCount(a.value("ownedCards", "")), 22 + 5 + 2 + 18) << a.value("ownedCards", "");
   const int price = a.value("gold", 0);
   EXPECT_GE(price, 0);
 
@@ -132,7 +128,7 @@ TEST_F(StoreProgram, rewards_shop_and_packs_played_through_and_kept_after_a_rest
   t << "dump-prefs " << second.string() << "\n";
   run = play(data, t.str());
   ASSERT_EQ(run.exitCode(), 0) << run.output;
-  nlohmann::json b = nlohmann::json::parse(readAll(second));
+  nlohmann::json b = nlohmann::json::parse(test::readFile(second));
   for (const char* key : {"gold", "stars", "resetTime", "shopClaims", "Card0", "Card1", "Card2", "lastTierClaimed",
                           "newCards"})
     EXPECT_EQ(b[key], a[key]) << key;
@@ -183,7 +179,7 @@ TEST_P(StoreChangeKilled, at_any_write_leaves_all_of_the_change_or_none) {
   };
   auto read = [&](const fs::path& data) {
     EXPECT_TRUE(PrefsStore::Open(data.string()));
-    Saved s{PrefsStore::GetInt("gold", -1), entries(PrefsStore::GetString("ownedCards")),
+    Saved s{PrefsStore::GetInt("gold", -1), entryCount(PrefsStore::GetString("ownedCards")),
             PrefsStore::HasKey(change.marker) ? PrefsStore::GetString(change.marker) : std::string()};
     if (s.marker.empty() && PrefsStore::HasKey(change.marker))
       s.marker = std::to_string(PrefsStore::GetInt(change.marker));
@@ -197,7 +193,7 @@ TEST_P(StoreChangeKilled, at_any_write_leaves_all_of_the_change_or_none) {
   std::string asan = "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0";
   test::GameRun whole = play(counted, change.script, {preload, asan, "NINEFOLD_COUNT_WRITES=" + countFile.string()});
   ASSERT_EQ(whole.exitCode(), 0) << whole.output;
-  const int end = std::stoi(readAll(countFile));
+  const int end = std::stoi(test::readFile(countFile));
   const Saved after = read(counted);
   ASSERT_NE(after.marker, read(seed).marker) << "the change was made";
 

@@ -34,7 +34,7 @@ struct Counter : Component {
   }
 };
 
-const bool registered = [] {
+const bool testCounterRegistered = [] {
   ComponentType<Counter>("TestCounter").method("Ping", &Counter::Ping);
   return true;
 }();

@@ -37,7 +37,7 @@ struct FieldHolder : Component {
   void Add(int n) { sum += n; }
 };
 
-const bool registered = [] {
+const bool fieldHolderRegistered = [] {
   ComponentType<FieldHolder>("FieldHolder")
       .field("count", &FieldHolder::count)
       .field("speed", &FieldHolder::speed)

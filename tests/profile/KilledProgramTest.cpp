@@ -11,20 +11,13 @@
 #include "platform/Log.h"
 #include "platform/PrefsStore.h"
 #include "support/GameProgram.h"
+#include "support/KnownValues.h"
+#include "support/TestFiles.h"
 
 namespace fs = std::filesystem;
 using eng::PrefsStore;
 
 namespace {
-
-const char* const STARTING_COLLECTION =
-    "06100,06100,01110,01110,06070,06080,01050,01130,06010,06010,06050,01140,06010,06020,06020,06020,06100,06100,"
-    "06040,06120,01040,01120";
-
-std::string readAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 class KilledProgram : public testing::Test {
  protected:
@@ -58,9 +51,9 @@ TEST_F(KilledProgram, AKillAtAnyWriteOfTheFirstStartOrTheFirstMatchLosesNothingA
   fs::path countFile = root / "writes.txt";
   test::GameRun whole = playFirstMatch(counted, {"NINEFOLD_COUNT_WRITES=" + countFile.string()});
   ASSERT_EQ(whole.exitCode(), 0) << whole.output;
-  nlohmann::json paid = nlohmann::json::parse(readAll(prefs));
+  nlohmann::json paid = nlohmann::json::parse(test::readFile(prefs));
   ASSERT_EQ(paid.value("tutorialCompleted", 0), 1);
-  int writes = std::stoi(readAll(countFile));
+  int writes = std::stoi(test::readFile(countFile));
   ASSERT_GT(writes, 5);
 
   int unpaid = 0, settled = 0;
@@ -75,7 +68,7 @@ TEST_F(KilledProgram, AKillAtAnyWriteOfTheFirstStartOrTheFirstMatchLosesNothingA
     // Started again (without the dying disk): it opens the store it left.
     test::GameRun again = test::RunGame({"--headless", "--scene", "GamePlay", "--frames", "3", "--data-dir", data.string()});
     ASSERT_EQ(again.exitCode(), 0) << again.output;
-    std::string log = readAll(data / "game.log");
+    std::string log = test::readFile(data / "game.log");
     EXPECT_NE(log.find("Saved data: " + (data / "prefs.db").string()), std::string::npos) << log;
     EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
     for (auto& e : fs::directory_iterator(data))
@@ -88,7 +81,7 @@ TEST_F(KilledProgram, AKillAtAnyWriteOfTheFirstStartOrTheFirstMatchLosesNothingA
       ++settled;
       for (const char* key : {"gold", "stars", "skillDiff", "ads_matches"})
         EXPECT_EQ(PrefsStore::GetInt(key, -1), paid.value(key, -2)) << key;
-      EXPECT_EQ(PrefsStore::GetString("ownedCards"), STARTING_COLLECTION);
+      EXPECT_EQ(PrefsStore::GetString("ownedCards"), test::STARTING_COLLECTION);
     } else {
       ++unpaid;
       for (const char* key : {"gold", "stars", "skillDiff", "ads_matches", "ownedCards"})

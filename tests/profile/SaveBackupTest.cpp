@@ -12,6 +12,7 @@
 #include "platform/PrefsStore.h"
 #include "profile/SaveBackup.h"
 #include "support/GameProgram.h"
+#include "support/TestFiles.h"
 #include "support/TestOutput.h"
 
 namespace fs = std::filesystem;
@@ -19,11 +20,6 @@ using json = nlohmann::json;
 using eng::PrefsStore;
 
 namespace {
-
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 void writeFile(const fs::path& p, const std::string& text) {
   std::ofstream out(p, std::ios::binary | std::ios::trunc);
@@ -71,7 +67,7 @@ TEST_F(SaveBackupTest, ARoundTripGivesBackEveryValueAndRecordedMatchAndDropsWhat
   ASSERT_TRUE(imported.ok()) << imported.message;
   EXPECT_EQ(PrefsStore::Dump(), before);
   EXPECT_EQ(PrefsStore::GetString("name"), "Zoë \"Ninefold\" Ålund");
-  EXPECT_EQ(readFile(files / "match-1.jsonl"), "{\"event\":\"match_start\"}\n{\"event\":\"match_end\"}\n");
+  EXPECT_EQ(test::readFile(files / "match-1.jsonl"), "{\"event\":\"match_start\"}\n{\"event\":\"match_end\"}\n");
   EXPECT_FALSE(fs::exists(files / "match-2.jsonl"));
 }
 
@@ -141,7 +137,7 @@ TEST_P(SaveBackupRefusal, IsRefusedWithAReasonAndLeavesTheSaveUntouched) {
   fs::path good = dir / "good.json";
   ASSERT_TRUE(SaveBackup::Export(good.string()).ok());
   fs::path bad = dir / "bad.json";
-  writeFile(bad, GetParam().make(readFile(good)));
+  writeFile(bad, GetParam().make(test::readFile(good)));
   PrefsStore::SetInt("gold", 77);
   json before = PrefsStore::Dump();
 
@@ -177,11 +173,11 @@ TEST_F(SaveBackupTest, TheProgramExportsAndImportsFromTheCommandLineAndRefusesAD
   test::GameRun exported = test::RunGame({"--data-dir", data.string(), "--export", backup.string()});
   ASSERT_EQ(exported.exitCode(), 0) << exported.output;
   EXPECT_NE(exported.output.find("written to"), std::string::npos) << exported.output;
-  json file = json::parse(readFile(backup));
+  json file = json::parse(test::readFile(backup));
   EXPECT_EQ(file["format"], SaveBackup::FORMAT);
 
   // A damaged copy is refused, with the reason, and the save stays as it was.
-  std::string text = readFile(backup);
+  std::string text = test::readFile(backup);
   fs::path damaged = dir / "damaged.json";
   writeFile(damaged, text.substr(0, text.size() - 40));
   test::GameRun refused = test::RunGame({"--data-dir", data.string(), "--import", damaged.string()});

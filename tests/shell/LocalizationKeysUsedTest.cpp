@@ -11,20 +11,12 @@
 #include <sstream>
 
 #include "shell/LocalizationManager.h"
+#include "support/TestFiles.h"
 
 namespace fs = std::filesystem;
 using LM = LocalizationManager;
 
 namespace {
-
-const fs::path SOURCE_TREE = fs::path(NINEFOLD_FIXTURES_DIR "/../..").lexically_normal();
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 // key -> the first place that uses it
 using Uses = std::map<std::string, std::string>;
@@ -40,11 +32,11 @@ void scanCode(Uses& uses) {
   static const std::regex field(R"re((?:LocalizationKey|AdditionalKey)\s*=\s*"((?:[^"\\]|\\.)*)")re");
   static const std::regex list(R"re(LocalizationKeys\s*=\s*\{([^}]*)\})re");
   static const std::regex literal(R"re("((?:[^"\\]|\\.)*)")re");
-  for (const auto& entry : fs::recursive_directory_iterator(SOURCE_TREE / "src")) {
+  for (const auto& entry : fs::recursive_directory_iterator(test::SOURCE_TREE / "src")) {
     const std::string ext = entry.path().extension().string();
     if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
-    const std::string code = readFile(entry.path());
-    const std::string file = fs::relative(entry.path(), SOURCE_TREE).string();
+    const std::string code = test::readFile(entry.path());
+    const std::string file = fs::relative(entry.path(), test::SOURCE_TREE).string();
     auto lineOf = [&code](std::ptrdiff_t pos) { return std::to_string(1 + std::count(code.begin(), code.begin() + pos, '\n')); };
     for (const std::regex* r : {&lookup, &field})
       for (auto it = std::sregex_iterator(code.begin(), code.end(), *r); it != std::sregex_iterator(); ++it)
@@ -75,11 +67,11 @@ void scanNode(Uses& uses, const nlohmann::json& j, const std::string& file) {
 
 void scanSceneFiles(Uses& uses, std::vector<std::string>& unreadable) {
   for (const char* folder : {"resources/Scenes", "resources/Prefabs"}) {
-    if (!fs::is_directory(SOURCE_TREE / folder)) continue;
-    for (const auto& entry : fs::recursive_directory_iterator(SOURCE_TREE / folder)) {
+    if (!fs::is_directory(test::SOURCE_TREE / folder)) continue;
+    for (const auto& entry : fs::recursive_directory_iterator(test::SOURCE_TREE / folder)) {
       if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
-      const std::string file = fs::relative(entry.path(), SOURCE_TREE).string();
-      const auto j = nlohmann::json::parse(readFile(entry.path()), nullptr, false, true);
+      const std::string file = fs::relative(entry.path(), test::SOURCE_TREE).string();
+      const auto j = nlohmann::json::parse(test::readFile(entry.path()), nullptr, false, true);
       if (j.is_discarded())
         unreadable.push_back(file);
       else
@@ -92,10 +84,10 @@ void scanSceneFiles(Uses& uses, std::vector<std::string>& unreadable) {
 
 TEST(LocalizationKeysUsed, EveryKeyOfTheCodeAndTheScenesHasAllLanguages) {
   std::vector<fs::path> tables;
-  for (const auto& entry : fs::directory_iterator(SOURCE_TREE / "resources/Localization"))
+  for (const auto& entry : fs::directory_iterator(test::SOURCE_TREE / "resources/Localization"))
     if (entry.is_regular_file()) tables.push_back(entry.path());
   std::sort(tables.begin(), tables.end());
-  for (const fs::path& t : tables) ASSERT_NO_THROW(LM::ReadTable(readFile(t), t.filename().string()));
+  for (const fs::path& t : tables) ASSERT_NO_THROW(LM::ReadTable(test::readFile(t), t.filename().string()));
 
   Uses uses;
   std::vector<std::string> unreadable;

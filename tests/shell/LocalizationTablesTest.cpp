@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/Utf8.h"
+#include "support/TestFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -136,13 +137,6 @@ std::optional<Table> parseTable(const std::string& file, std::string text, std::
     return table;
 }
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 // Every table in the folder, in name order; parse failures are collected, not thrown.
 struct LoadedTables {
     std::vector<Table> tables;
@@ -158,7 +152,7 @@ const LoadedTables& shippedTables() {
         std::sort(files.begin(), files.end());
         for (const fs::path& path : files) {
             std::string error;
-            auto table = parseTable(path.filename().string(), readFile(path), error);
+            auto table = parseTable(path.filename().string(), test::readFile(path), error);
             if (table)
                 result.tables.push_back(std::move(*table));
             else
@@ -346,7 +340,7 @@ class LocalizationFonts : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
-        const std::string text = readFile(kResources / "Fonts" / "fonts.json");
+        const std::string text = test::readFile(kResources / "Fonts" / "fonts.json");
         const nlohmann::json manifest = nlohmann::json::parse(text, nullptr, false);
         ASSERT_TRUE(manifest.is_object()) << "Fonts/fonts.json is not a JSON object";
         for (const char* name : {"Kartooni EXTENDED SDF", "Roboto"}) {

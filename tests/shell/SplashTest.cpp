@@ -36,7 +36,7 @@ TEST(Splash, ProgressIsShownAsATruncatedPercentageInThePlayersLanguage) {
 
 namespace {
 
-std::filesystem::path shotPath(const std::string& name) {
+std::filesystem::path splashShot(const std::string& name) {
   std::filesystem::path dir = std::filesystem::path(NINEFOLD_BINARY_DIR) / "screenshots";
   std::filesystem::create_directories(dir);
   return dir / (name + ".png");
@@ -66,7 +66,7 @@ TEST(Splash, ThePictureOfTheSplashShowsItCountingUpInThePlayersLanguage) {
       if (cp <= U' ') continue;
       EXPECT_TRUE(Font::HasGlyph(text->font, cp)) << text->font << " lacks U+" << std::hex << static_cast<unsigned>(cp);
     }
-    std::filesystem::path file = shotPath(std::string("splash_loading_1080x2400_") + language);
+    std::filesystem::path file = splashShot(std::string("splash_loading_1080x2400_") + language);
     ASSERT_TRUE(engine->screenshot(file.string()));
     EXPECT_EQ(SceneManager::activeSceneName(), "Splash") << "the picture is of the splash";
     EXPECT_GT(std::filesystem::file_size(file), 20000u);
@@ -82,7 +82,7 @@ TEST(Splash, TheFirstFrameOfTheMenuIsTheWholeMenu) {
   engine->onFrameEnd = [&] {
     if (checked || SceneManager::activeSceneName() != "Menu") return;
     checked = true;
-    ASSERT_TRUE(engine->screenshot(shotPath("menu_first_frame_1080x2400").string()));
+    ASSERT_TRUE(engine->screenshot(splashShot("menu_first_frame_1080x2400").string()));
     int labels = 0;
     for (LocalizedText* label : engine->sceneRoot()->GetComponentsInChildren<LocalizedText>()) {
       if (label->LocalizationKey == "none") continue;

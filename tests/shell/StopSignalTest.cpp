@@ -10,15 +10,11 @@
 #include <thread>
 
 #include "support/GameProgram.h"
+#include "support/TestFiles.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string readAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 // Waits until the condition holds (true) or the limit passes (false).
 template <typename Condition>
@@ -71,7 +67,7 @@ TEST(StopSignal, EveryRunModeStopsCleanlyOnInterruptAndTerminate) {
           if (dir.empty()) return false;
         }
         log = dir / "game.log";
-        return readAll(log).find("is active") != std::string::npos;
+        return test::readFile(log).find("is active") != std::string::npos;
       });
       ASSERT_TRUE(running) << test::WaitForGame(game).output;
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -83,7 +79,7 @@ TEST(StopSignal, EveryRunModeStopsCleanlyOnInterruptAndTerminate) {
         EXPECT_TRUE(fs::is_empty(tmp)) << "the temporary save is left behind";
         EXPECT_NE(run.output.find("\"matches\":"), std::string::npos) << "the results so far are printed";
       } else {
-        EXPECT_NE(readAll(log).find("stopped by signal " + std::to_string(signal)), std::string::npos);
+        EXPECT_NE(test::readFile(log).find("stopped by signal " + std::to_string(signal)), std::string::npos);
         EXPECT_TRUE(fs::exists(data / "prefs.db"));
         EXPECT_FALSE(fs::exists(data / "prefs.db-wal")) << "the store was not closed";
       }

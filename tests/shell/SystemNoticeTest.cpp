@@ -31,7 +31,7 @@ using Trouble = PrefsStore::Trouble;
 
 namespace {
 
-fs::path shots() {
+fs::path noticeShotsFolder() {
   fs::path p = fs::path(NINEFOLD_BINARY_DIR) / "screenshots";
   fs::create_directories(p);
   return p;
@@ -140,7 +140,7 @@ TEST_P(SaveTrouble, IsToldOnceInThePlayersLanguage) {
     EXPECT_EQ(body, LM::Localize(c.body.key));
   }
   EXPECT_EQ(textAt(base + "Button/Label"), LM::Localize("ui_ok"));
-  EXPECT_TRUE(engine->screenshot((shots() / ("save_notice_" + std::string(c.name) + ".png")).string()));
+  EXPECT_TRUE(engine->screenshot((noticeShotsFolder() / ("save_notice_" + std::string(c.name) + ".png")).string()));
 
   tap(base + "Button");
   EXPECT_EQ(notice()->popup(), nullptr);
@@ -176,7 +176,7 @@ TEST_F(SystemNoticeTest, ASceneThatCannotLoadGetsTheFailureScreenInsteadOfAFroze
   EXPECT_EQ(textAt("LoadFailure/Panel/Title"), LM::Localize("sys_load_failed_title"));
   EXPECT_NE(textAt("LoadFailure/Panel/Body").find("(Menu)"), std::string::npos);
   EXPECT_EQ(textAt("LoadFailure/Panel/Button/Label"), "Reintentar");
-  EXPECT_TRUE(engine->screenshot((shots() / "load_failure.png").string()));
+  EXPECT_TRUE(engine->screenshot((noticeShotsFolder() / "load_failure.png").string()));
 
   tap("LoadFailure/Panel/Button");
   EXPECT_TRUE(log.contains("trying scene Menu again"));

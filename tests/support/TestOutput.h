@@ -25,6 +25,20 @@ inline std::filesystem::path screenshotFile(const std::string& file) {
   return dir / file;
 }
 
+// One case of a parameterised screenshot test: the window's size and the language.
+struct Shot {
+  int w, h;
+  const char* language;
+};
+
+// "WxH_LANGUAGE".
+inline std::string sizeAndLanguage(const Shot& s) {
+  return std::to_string(s.w) + "x" + std::to_string(s.h) + "_" + s.language;
+}
+// The same as the case's name in the test's.
+inline std::string shotName(const ::testing::TestParamInfo<Shot>& info) { return sizeAndLanguage(info.param); }
+inline void PrintTo(const Shot& s, std::ostream* os) { *os << sizeAndLanguage(s); }
+
 // "WHAT_WxH.png", or "WHAT_WxH_LANGUAGE.png" in a language other than English.
 inline std::string shotFileName(const std::string& what, int width, int height, const std::string& language) {
   return what + "_" + std::to_string(width) + "x" + std::to_string(height) +

@@ -14,24 +14,16 @@
 #include "SceneFormat.h"
 #include "platform/Math.h"
 #include "platform/Palette.h"
+#include "support/TestFiles.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path SOURCE_TREE = fs::path(NINEFOLD_FIXTURES_DIR).parent_path().parent_path();
-
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 std::vector<fs::path> sceneFiles() {
   std::vector<fs::path> out;
   for (const char* folder : {"resources/Scenes", "resources/Prefabs"})
-    for (const auto& e : fs::recursive_directory_iterator(SOURCE_TREE / folder))
+    for (const auto& e : fs::recursive_directory_iterator(test::SOURCE_TREE / folder))
       if (e.is_regular_file() && e.path().extension() == ".json") out.push_back(e.path());
   std::sort(out.begin(), out.end());
   return out;
@@ -83,7 +75,7 @@ TEST(SceneFormat, TheHeaderCommentStaysAndOtherCommentsOrBrokenFilesAreRefused) 
 TEST(SceneFormat, FormattingKeepsEveryShippedFileTheSameDataAndIsStable) {
   for (const fs::path& f : sceneFiles()) {
     SCOPED_TRACE(f.string());
-    const std::string text = readFile(f);
+    const std::string text = test::readFile(f);
     const std::string once = format(text);
     EXPECT_EQ(format(once), once) << "formatting twice changes the file";
     EXPECT_EQ(nlohmann::ordered_json::parse(once, nullptr, false, true),
@@ -93,7 +85,7 @@ TEST(SceneFormat, FormattingKeepsEveryShippedFileTheSameDataAndIsStable) {
 
 TEST(SceneFormat, EveryShippedSceneAndPrefabIsFormatted) {
   for (const fs::path& f : sceneFiles()) {
-    const std::string text = readFile(f);
+    const std::string text = test::readFile(f);
     sceneformat::Result r = sceneformat::Format(text);
     if (!r.text) {
       ADD_FAILURE() << f.string() << ": " << r.error;
@@ -129,7 +121,7 @@ void colourLiterals(const nlohmann::json& j, const std::string& where, std::vect
 TEST(SceneFiles, EveryColourIsAPaletteName) {
   std::vector<std::string> literals;
   for (const fs::path& f : sceneFiles())
-    colourLiterals(nlohmann::json::parse(readFile(f), nullptr, false, true), f.filename().string(), literals);
+    colourLiterals(nlohmann::json::parse(test::readFile(f), nullptr, false, true), f.filename().string(), literals);
   EXPECT_TRUE(literals.empty()) << "name these colours from resources/Data/palette.json:\n  "
                                 << testing::PrintToString(literals);
 }

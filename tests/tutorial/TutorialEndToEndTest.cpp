@@ -17,19 +17,15 @@
 
 #include "platform/PrefsStore.h"
 #include "support/GameProgram.h"
+#include "support/TestFiles.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string readAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
+nlohmann::json readJson(const fs::path& p) { return nlohmann::json::parse(test::readFile(p)); }
 
-nlohmann::json readJson(const fs::path& p) { return nlohmann::json::parse(readAll(p)); }
-
-std::vector<std::string> entries(const std::string& owned) {
+std::vector<std::string> ownedEntries(const std::string& owned) {
   std::vector<std::string> out;
   std::stringstream s(owned);
   for (std::string e; std::getline(s, e, ',');)
@@ -70,7 +66,7 @@ TEST_F(TutorialProgram, ANewPlayersWholeFirstSessionFollowsEveryGuidePopupToTheE
   s += "wait 1\nscreenshot " + (shots / "10_after.png").string() + "\n";
   s += "dump-prefs " + (root / "end.json").string() + "\n";
   test::GameRun run = test::RunGame(args(write("session.script", s)));
-  const std::string log = readAll(root / "data" / "game.log");
+  const std::string log = test::readFile(root / "data" / "game.log");
   ASSERT_EQ(run.exitCode(), 0) << run.output;
   EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
 
@@ -97,8 +93,8 @@ TEST_F(TutorialProgram, ANewPlayersWholeFirstSessionFollowsEveryGuidePopupToTheE
   EXPECT_EQ(end.value("gold", 0), match.value("gold", 0) - 300) << "the merge cost 300, the free card nothing";
   // The starting 22, the star's card and the shop's free card, less two for the merge: three
   // common 0602 became one rare.
-  const std::vector<std::string> before = entries(match.value("ownedCards", std::string()));
-  const std::vector<std::string> after = entries(end.value("ownedCards", std::string()));
+  const std::vector<std::string> before = ownedEntries(match.value("ownedCards", std::string()));
+  const std::vector<std::string> after = ownedEntries(end.value("ownedCards", std::string()));
   EXPECT_EQ(after.size(), before.size());
   EXPECT_EQ(std::count(before.begin(), before.end(), "06020"), 3);
   EXPECT_EQ(std::count(after.begin(), after.end(), "06020"), 0);
@@ -161,7 +157,7 @@ TEST_F(TutorialProgram, KilledInEachPhaseAndStartedAgainItResumesAtTheRightPopup
   last += "dump-prefs " + (root / "end.json").string() + "\n";
   test::GameRun run = test::RunGame(args(write("last.script", last)));
   ASSERT_EQ(run.exitCode(), 0) << run.output;
-  EXPECT_EQ(readAll(log).find("[error]"), std::string::npos);
+  EXPECT_EQ(test::readFile(log).find("[error]"), std::string::npos);
 
   // Nothing the player had at the kill is gone after the start (the collection may be re-ordered).
   for (size_t i = 0; i < segments.size(); ++i) {
@@ -172,8 +168,8 @@ TEST_F(TutorialProgram, KilledInEachPhaseAndStartedAgainItResumesAtTheRightPopup
     for (const char* key : {"gold", "stars", "tutorialCompleted", "lastTierClaimed", "shopClaims", "REWARD", "MERGE",
                             "SHOP", "tutorialStage"})
       EXPECT_EQ(a.value(key, nlohmann::json()), b.value(key, nlohmann::json())) << key;
-    std::vector<std::string> ob = entries(b.value("ownedCards", std::string()));
-    std::vector<std::string> oa = entries(a.value("ownedCards", std::string()));
+    std::vector<std::string> ob = ownedEntries(b.value("ownedCards", std::string()));
+    std::vector<std::string> oa = ownedEntries(a.value("ownedCards", std::string()));
     std::sort(ob.begin(), ob.end());
     std::sort(oa.begin(), oa.end());
     EXPECT_EQ(oa, ob) << "the same cards";

@@ -73,7 +73,7 @@ class TutorialResumeTest : public TutorialMenuTest, public ::testing::WithParamI
 
 TEST_P(TutorialResumeTest, AMenuStartShowsThePopupOfTheFirstStepNotReachedWithItsControlLifted) {
   const ResumeCase& c = GetParam();
-  if (c.firstMatchDone) savePlayedProfile(1);
+  if (c.firstMatchDone) saveAfterFirstMatch(1);
   for (const char* k : c.checkpoints) PrefsStore::SetInt(k, 1);
   ASSERT_NE(loadMenu(), nullptr);
   runSeconds(0.5);
@@ -115,7 +115,7 @@ TEST_F(TutorialMenuTest, TheHandPointsJustBelowThePulsingControlButNeverForTheDe
 }
 
 TEST_F(TutorialMenuTest, TwoStarsEndTheGuideAtTheMenuStartWithNoPopupAndSwipesAllowed) {
-  savePlayedProfile(2);
+  saveAfterFirstMatch(2);
   PrefsStore::SetInt("tutorialStage", 2);
   ASSERT_NE(loadMenu(), nullptr);
   runSeconds(0.5);
@@ -133,7 +133,7 @@ TEST_F(TutorialMenuTest, TwoStarsEndTheGuideAtTheMenuStartWithNoPopupAndSwipesAl
 }
 
 TEST_F(TutorialMenuTest, FromTheShopStepWelcomeIsHeldForASlideThenTheFreeCardAndThePackEndTheGuide) {
-  savePlayedProfile(1);
+  saveAfterFirstMatch(1);
   for (const char* k : {"REWARD", "MERGE"}) PrefsStore::SetInt(k, 1);
   ASSERT_NE(loadMenu(), nullptr);
   runSeconds(0.5);
@@ -174,7 +174,7 @@ TEST_F(TutorialMenuTest, FromTheShopStepWelcomeIsHeldForASlideThenTheFreeCardAnd
 }
 
 TEST_F(TutorialMenuTest, FromThePackStepTheShopStepComesFirstAndThePackWaitsUnderItUnseen) {
-  savePlayedProfile(1);
+  saveAfterFirstMatch(1);
   for (const char* k : {"REWARD", "MERGE", "SHOP"}) PrefsStore::SetInt(k, 1);
   ASSERT_NE(loadMenu(), nullptr);
   // While the store button is held, a tap on the dimming does not take the shop step away.
@@ -198,7 +198,7 @@ TEST_F(TutorialMenuTest, FromThePackStepTheShopStepComesFirstAndThePackWaitsUnde
 }
 
 TEST_F(TutorialMenuTest, TheCollectionStepsLeadToTheMergeWhichClosesTheSameCardsStepFirst) {
-  savePlayedProfile(1);
+  saveAfterFirstMatch(1);
   PrefsStore::SetInt("REWARD", 1);
   ASSERT_NE(loadMenu(), nullptr);
   runSeconds(0.5);

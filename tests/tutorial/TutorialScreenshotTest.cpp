@@ -20,6 +20,7 @@
 #include "platform/Text.h"
 #include "shell/LocalizationManager.h"
 #include "support/ScreenText.h"
+#include "support/TestOutput.h"
 #include "tutorial/TutorialClown.h"
 #include "tutorial/TutorialManager.h"
 #include "tutorial/TutorialSpotlight.h"
@@ -30,16 +31,8 @@ using namespace menutest;
 
 namespace {
 
-struct Screen {
-  int width, height;
-  const char* language;
-};
-
-std::string nameOf(const Screen& s) {
-  return std::to_string(s.width) + "x" + std::to_string(s.height) + "_" + s.language;
-}
-
-void PrintTo(const Screen& s, std::ostream* os) { *os << nameOf(s); }
+using test::Shot;
+using test::sizeAndLanguage;
 
 bool overlaps(const Rect& a, const Rect& b) {
   return a.x < b.x + b.w - 1 && b.x < a.x + a.w - 1 && a.y < b.y + b.h - 1 && b.y < a.y + a.h - 1;
@@ -47,10 +40,10 @@ bool overlaps(const Rect& a, const Rect& b) {
 
 class GuideLook : public MenuFixture {
  protected:
-  void useScreen(const Screen& s) {
+  void useScreen(const Shot& s) {
     drawFrames = true;
-    width = s.width;
-    height = s.height;
+    width = s.w;
+    height = s.h;
     language = s.language;
   }
   void SetUp() override {}  // each test picks its screen first, then starts the engine
@@ -164,7 +157,7 @@ class GuideLook : public MenuFixture {
   std::string language = "English";
 };
 
-class GuidePictures : public GuideLook, public ::testing::WithParamInterface<Screen> {
+class GuidePictures : public GuideLook, public ::testing::WithParamInterface<Shot> {
  protected:
   void SetUp() override {
     useScreen(GetParam());
@@ -173,14 +166,14 @@ class GuidePictures : public GuideLook, public ::testing::WithParamInterface<Scr
 };
 
 TEST_P(GuidePictures, EveryPopupOfTheGuideAsANewPlayerMeetsIt) {
-  const std::string shot = nameOf(GetParam());
+  const std::string shot = sizeAndLanguage(GetParam());
   const std::string content = "GUI/Screens/Inventory/ScrollView/Content/";
   ASSERT_NE(loadMenu(), nullptr);
   waitFor(TutorialPhase::PLAY);
   shoot(TutorialPhase::PLAY, shot);
 
   // Back from the first match.
-  savePlayedProfile(1, 625);
+  saveAfterFirstMatch(1, 625);
   ASSERT_NE(loadMenu(), nullptr);
   waitFor(TutorialPhase::CLAIM_STAR);
   shoot(TutorialPhase::CLAIM_STAR, shot);
@@ -213,21 +206,21 @@ TEST_P(GuidePictures, EveryPopupOfTheGuideAsANewPlayerMeetsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Guide, GuidePictures,
-                         ::testing::Values(Screen{1080, 2400, "English"}, Screen{720, 1280, "English"},
-                                           Screen{1080, 2400, "Russian"}, Screen{720, 1280, "Russian"}),
-                         [](const ::testing::TestParamInfo<Screen>& info) { return nameOf(info.param); });
+                         ::testing::Values(Shot{1080, 2400, "English"}, Shot{720, 1280, "English"},
+                                           Shot{1080, 2400, "Russian"}, Shot{720, 1280, "Russian"}),
+                         test::shotName);
 
 // The messages alone, in every language at every supported screen: each popup opened over the
 // menu (where it lifts and points does not change its words).
 class GuideTexts : public GuideLook, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(GuideTexts, FitTheirBubblesAtEverySupportedSize) {
-  for (const Screen s : {Screen{1080, 2400, GetParam()}, Screen{1080, 1920, GetParam()},
-                         Screen{1536, 2048, GetParam()}, Screen{720, 1280, GetParam()}}) {
+  for (const Shot s : {Shot{1080, 2400, GetParam()}, Shot{1080, 1920, GetParam()},
+                       Shot{1536, 2048, GetParam()}, Shot{720, 1280, GetParam()}}) {
     useScreen(s);
     drawFrames = false;
     start();
-    savePlayedProfile(1);
+    saveAfterFirstMatch(1);
     ASSERT_NE(loadMenu(), nullptr);
     for (int p = 0; p < 10; ++p) {
       const auto phase = static_cast<TutorialPhase>(p);
@@ -235,7 +228,7 @@ TEST_P(GuideTexts, FitTheirBubblesAtEverySupportedSize) {
       ASSERT_NE(popup, nullptr) << ToString(phase);
       popup->ActivateClown();
       engine->Frame(false);
-      const std::string where = ToString(phase) + " " + nameOf(s);
+      const std::string where = ToString(phase) + " " + sizeAndLanguage(s);
       int texts = 0;
       for (Text* t : popup->gameObject()->Find("Clown")->GetComponentsInChildren<Text>()) {
         ++texts;
