@@ -1114,8 +1114,16 @@ bool Renderer::shows(const Vec3 corners[4]) const {
     minY = std::min(minY, corners[i].y);
     maxY = std::max(maxY, corners[i].y);
   }
-  Rect visible = clips_.empty() ? Rect{0, 0, static_cast<float>(width_), static_cast<float>(height_)} : clips_.back();
-  return maxX > visible.x && minX < visible.x + visible.w && maxY > visible.y && minY < visible.y + visible.h;
+  // The window, and within it the clip (a scroll view's page beside the window clips to itself).
+  float x0 = 0, y0 = 0, x1 = static_cast<float>(width_), y1 = static_cast<float>(height_);
+  if (!clips_.empty()) {
+    const Rect& c = clips_.back();
+    x0 = std::max(x0, c.x);
+    y0 = std::max(y0, c.y);
+    x1 = std::min(x1, c.x + c.w);
+    y1 = std::min(y1, c.y + c.h);
+  }
+  return maxX > x0 && minX < x1 && maxY > y0 && minY < y1;
 }
 
 bool Renderer::shows(const Mat4& m, const Rect& r) const {

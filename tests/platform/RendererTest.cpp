@@ -447,6 +447,42 @@ TEST(Renderer, WhatComesIntoViewShowsInTheFrameItArrives) {
   }
 }
 
+// A scroll view's page beside the window clips to itself, wholly out of sight: nothing in it is
+// listed or rasterised until it slides in, and then it shows in the frame it arrives as it does
+// when it was there from the start.
+TEST(Renderer, APageClippedBesideTheWindowIsNotRasterisedUntilItSlidesIn) {
+  auto page = [](Engine& engine, Vec2 at) {
+    picture("Backdrop", nullptr, {0, 0}, {1080, 2400}, {0.1f, 0.2f, 0.3f, 1});
+    GameObject* clip = GameObject::Create("Page");
+    clip->transform().anchoredPosition = at;
+    clip->transform().sizeDelta = {1000, 2000};
+    clip->AddComponent<RectMask2D>();
+    picture("Chest", "Graphics/UI/chest", {0, 300}, {400, 400}, {1, 1, 1, 1}, clip);
+    auto* label = GameObject::Create("Label", clip)->AddComponent<Text>();
+    label->transform().sizeDelta = {800, 120};
+    label->text = "Collection";
+    label->outlineWidth = 4;
+    engine.Frame(true);
+    return clip;
+  };
+  std::vector<uint8_t> there;
+  {
+    auto engine = test::headlessEngine(true, 540, 1200);
+    page(*engine, {0, 0});
+    there = engine->renderer()->readPixels();
+  }
+  auto engine = test::headlessEngine(true, 540, 1200);
+  GameObject* clip = page(*engine, {1080, 0});
+  engine->Frame(true);
+  Renderer& r = *engine->renderer();
+  EXPECT_EQ(r.quadsDrawn(), 1) << "only the backdrop";
+  EXPECT_EQ(r.keptBytes(), 0u) << "nothing rasterised";
+  clip->transform().anchoredPosition = {0, 0};
+  engine->Frame(true);
+  EXPECT_EQ(r.quadsDrawn(), 3);
+  EXPECT_LE(largestDifference(r.readPixels(), there), 4);
+}
+
 // Pictures and baked copies the renderer lets go to keep its memory down come back as they were
 // when they are drawn again.
 TEST(Renderer, APictureOrBakedCopyLetGoIsDrawnAgainAsItWas) {
