@@ -8,6 +8,8 @@
 // NINEFOLD_BENCH_SHOTS=DIR also writes DIR/match-WxH.png (the fifth guided move about to be
 // made) and DIR/victory-WxH.png (the last frame), the same pictures on every run;
 // NINEFOLD_BENCH_FRAMES=DIR writes DIR/frames-WxH.txt, each frame's game time and milliseconds.
+// NINEFOLD_BENCH_PACED=1 waits out the rest of each 60 Hz frame after it, as the game in a window
+// does (the picture worker then has the time the frames leave, as it has in the game).
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -23,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cards/CardSlot.h"
@@ -38,6 +41,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/PrefsStore.h"
+#include "platform/Renderer.h"
 #include "platform/Random.h"
 #include "platform/SceneManager.h"
 #include "platform/ScriptDriver.h"
@@ -128,6 +132,8 @@ Figures playFirstMatch(int width, int height) {
   cfg.height = height;
   Engine engine(cfg);
   if (!engine.ok()) return {};
+  // As the game draws in a window: large pictures rasterised aside while a raster stands in.
+  engine.renderer()->rasteriseAside(true);
   PrefsStore::DeleteAll();  // a new player
   AdService::SetInstance(std::make_shared<LocalAdService>(false));
   Random::InitState(7);
@@ -136,11 +142,15 @@ Figures playFirstMatch(int width, int height) {
   std::vector<double> ms, at;
   ms.reserve(8000);
   at.reserve(8000);
+  const char* pacedSetting = std::getenv("NINEFOLD_BENCH_PACED");
+  const bool paced = pacedSetting && *pacedSetting == '1';
   auto frame = [&] {
     at.push_back(Time::time());
     auto t0 = std::chrono::steady_clock::now();
     engine.Frame(true);
     ms.push_back(msSince(t0));
+    if (paced && ms.back() < FRAME_BUDGET_MS)
+      std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(FRAME_BUDGET_MS - ms.back()));
   };
   auto framesFor = [&](double seconds) {
     double end = Time::time() + seconds - 1e-9;

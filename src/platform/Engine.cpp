@@ -74,6 +74,9 @@ Engine::Engine(const EngineConfig& config)
       renderer_ = Renderer::CreateForWindow(window_);
     }
     if (!renderer_) return;
+    // In a window, large pictures are rasterised on a worker while a raster already made stands
+    // in; headless runs make each when asked, frame for frame the same on every run.
+    if (!config.headless) renderer_->rasteriseAside(true);
   }
   sceneRoot_ = makeRoot("Canvas");
   persistentRoot_ = makeRoot("DontDestroyOnLoad");
@@ -564,6 +567,7 @@ bool Engine::screenshot(const std::string& path) {
     Log::Error("screenshot " + path + ": there is no renderer");
     return false;
   }
+  renderer_->finishRasters();  // the pictures as they are meant to look, not their stand-ins
   renderer_->drawFrame({sceneRoot_.get(), persistentRoot_.get()});
   return renderer_->savePNG(path);
 }

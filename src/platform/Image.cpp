@@ -49,7 +49,7 @@ void Image::draw(Renderer& r, float groupAlpha) {
     float k = sliceScale * std::max(sx, sy);
     int tw = 0, th = 0;
     SDL_Texture* tex = r.spriteTexture(*sprite, static_cast<int>(std::ceil(n.x * k)),
-                                       static_cast<int>(std::ceil(n.y * k)), &tw, &th);
+                                       static_cast<int>(std::ceil(n.y * k)), &tw, &th, false, true);
     if (!tex) return;
     const float* border = sliceBorder.size() == 4 ? sliceBorder.data() : sprite->border().data();
     float bl = border[0], bb = border[1], br = border[2], bt = border[3];
@@ -99,7 +99,7 @@ void Image::draw(Renderer& r, float groupAlpha) {
     y1 = y0 + h;
   }
   int pw = static_cast<int>(std::ceil((x1 - x0) * sx)), ph = static_cast<int>(std::ceil((y1 - y0) * sy));
-  SDL_Texture* tex = r.spriteTexture(*sprite, pw, ph, nullptr, nullptr, circleMask);
+  SDL_Texture* tex = r.spriteTexture(*sprite, pw, ph, nullptr, nullptr, circleMask, true);
   if (!tex) return;
   float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
   if (type == Type::Filled) {

@@ -7,8 +7,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 #if defined(__GLIBC__)
 #include <malloc.h>
+#endif
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <unistd.h>
 #endif
 
 #include "platform/CanvasGroup.h"
@@ -55,6 +63,11 @@ constexpr size_t LARGE_BYTES = 1u << 20;
 constexpr uint64_t LARGE_TINT_KEEP_FRAMES = 2;
 // A turned picture is resampled this many rows at a time.
 constexpr int TURN_BAND_ROWS = 64;
+// Pictures of at least this many pixels are rasterised aside when a raster of them stands in.
+constexpr long ASIDE_PIXELS = 16 * 1024;
+// A raster stands in for another size of its picture only this much smaller or larger: a blurred
+// or grainy picture would show past that.
+constexpr float STAND_IN_MOST_UP = 1.6f, STAND_IN_MOST_DOWN = 3.0f;
 
 // Pictures, texts and the screen's copies are large buffers that come and go with scenes and
 // animations. glibc would move them into its heap after the first few are freed, where a freed
@@ -67,6 +80,9 @@ void largeBuffersApart() {
   static const bool once = [] {
     mallopt(M_MMAP_THRESHOLD, 4 << 20);
     mallopt(M_TRIM_THRESHOLD, 8 << 20);
+    // One heap for every thread: the picture worker's passing buffers are then given back with
+    // the rest rather than held in an arena of its own.
+    mallopt(M_ARENA_MAX, 1);
     return true;
   }();
   (void)once;
@@ -84,6 +100,34 @@ bool isSoftware(SDL_Renderer* r) {
   return SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
 }  // namespace
+
+// A picture rasterised on the worker thread. The main thread fills in the picture and size before
+// handing it over; the worker writes the raster (or the fault) and then sets `done`. The flags are
+// read and written under the worker's lock only; the raster is the main thread's once `done` is
+// seen (a job called off while it is made is freed by the worker instead).
+struct Renderer::AsideJob {
+  std::string path;   // for the fault's log line
+  std::string bytes;  // the picture's file, copied: the sprite may be let go meanwhile
+  int askedW = 0, askedH = 0, w = 0, h = 0;
+  SDL_Surface* surface = nullptr;
+  SDL_Surface* pixelsOwner = nullptr;
+  std::string error;
+  bool started = false, done = false, cancelled = false;
+  bool waits = false;  // counted in the worker's `waiting`
+};
+
+// The worker: one thread making rasters, the one asked for last first. It only reads a picture's
+// bytes and writes pixels of its own: textures are made, drawn and freed on the main thread alone.
+struct Renderer::Aside {
+  std::mutex mutex;
+  std::condition_variable wake, finished;
+  std::deque<std::shared_ptr<AsideJob>> queue;
+  // Rasters made and not yet put in place: the next is begun only once they are, so that no more
+  // than one raster's pixels wait beside the one being made.
+  int waiting = 0;
+  bool stop = false;
+  std::thread thread;
+};
 
 void Resources::ClearCaches() {
   ForgetLookups();
@@ -134,16 +178,29 @@ std::unique_ptr<Renderer> Renderer::CreateForWindow(SDL_Window* window) {
 
 Renderer::~Renderer() {
   clearCaches();
+  if (aside_) {
+    {
+      std::lock_guard<std::mutex> lock(aside_->mutex);
+      aside_->stop = true;
+    }
+    aside_->wake.notify_all();
+    aside_->thread.join();
+  }
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
   if (g_current == this) g_current = nullptr;
 }
 
 void Renderer::clearCaches() {
+  drawnInPlace_.clear();
+  for (SDL_Texture* t : retired_) destroyTexture(t);
+  retired_.clear();
   for (auto& [k, list] : textures_)
-    for (auto& t : list)
-      if (t.texture) destroyTexture(t.texture);
+    for (auto& t : list) dropCached(t);
   textures_.clear();
+  for (auto& [k, t] : standIns_) destroyTexture(t.texture);
+  standIns_.clear();
+  standInBytes_ = 0;
   textureBytes_ = 0;
   for (auto& [k, t] : tinted_) SDL_DestroyTexture(t.texture);
   tinted_.clear();
@@ -158,7 +215,7 @@ void Renderer::clearCaches() {
 }
 
 size_t Renderer::keptBytes() const {
-  size_t bytes = textureBytes_;
+  size_t bytes = textureBytes_ + standInBytes_;
   for (const auto& [key, t] : tinted_) bytes += t.bytes;
   return bytes;
 }
@@ -289,6 +346,10 @@ void Renderer::outputSize(int w, int h) {
 
 void Renderer::drawFrame(const std::vector<GameObject*>& roots) {
   ++frame_;
+  for (SDL_Texture* t : retired_) destroyTexture(t);
+  retired_.clear();
+  drawnInPlace_.clear();
+  landRasters(false);
   quads_ = 0;
   clips_.clear();
   items_.clear();
@@ -1175,8 +1236,236 @@ void applyCircleMask(SDL_Surface* s) {
 }
 }  // namespace
 
-SDL_Texture* Renderer::spriteTexture(const Sprite& sprite, int w, int h, int* outW, int* outH, bool circle) {
+namespace {
+// Makes a job's raster (on the worker, or on the main thread when it cannot wait).
+void rasteriseJob(const std::string& bytes, int w, int h, SDL_Surface*& surface, SDL_Surface*& owner,
+                  std::string& error) {
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  surface = inOwnFormat(IMG_LoadSizedSVG_RW(rw, w, h), owner);
+  SDL_RWclose(rw);
+  if (!surface) error = IMG_GetError();
+}
+
+void freeRaster(SDL_Surface*& surface, SDL_Surface*& owner) {
+  if (surface) SDL_FreeSurface(surface);
+  if (owner) SDL_FreeSurface(owner);
+  surface = owner = nullptr;
+}
+}  // namespace
+
+void Renderer::rasteriseAside(bool on) {
+  if (!on) {
+    finishRasters();
+    if (aside_) {
+      {
+        std::lock_guard<std::mutex> lock(aside_->mutex);
+        aside_->stop = true;
+      }
+      aside_->wake.notify_all();
+      aside_->thread.join();
+      aside_.reset();
+    }
+    return;
+  }
+  if (aside_) return;
+  aside_ = std::make_unique<Aside>();
+  Aside* a = aside_.get();
+  aside_->thread = std::thread([a] {
+#if defined(__linux__)
+    // The worker takes the time the frames leave: on a core of its own it runs beside them, on a
+    // shared one it waits while a frame is being made.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
+#endif
+    std::unique_lock<std::mutex> lock(a->mutex);
+    for (;;) {
+      a->wake.wait(lock, [a] { return a->stop || (!a->queue.empty() && a->waiting == 0); });
+      if (a->stop) return;
+      // The newest first: the sizes asked for before it may already be past.
+      std::shared_ptr<AsideJob> job = a->queue.back();
+      a->queue.pop_back();
+      job->started = true;
+      lock.unlock();
+      SDL_Surface *surface = nullptr, *owner = nullptr;
+      std::string error;
+      rasteriseJob(job->bytes, job->w, job->h, surface, owner, error);
+      lock.lock();
+      if (job->cancelled) {
+        freeRaster(surface, owner);
+      } else {
+        job->surface = surface;
+        job->pixelsOwner = owner;
+        job->error = std::move(error);
+        ++a->waiting;
+        job->waits = true;
+      }
+      job->done = true;
+      a->finished.notify_all();
+    }
+  });
+}
+
+void Renderer::finishRasters() { landRasters(true); }
+
+void Renderer::waitFor(AsideJob& job) {
+  std::unique_lock<std::mutex> lock(aside_->mutex);
+  if (!job.started) {
+    // Not begun yet: made here rather than waited for.
+    std::erase_if(aside_->queue, [&](const std::shared_ptr<AsideJob>& j) { return j.get() == &job; });
+    job.started = true;
+    lock.unlock();
+    rasteriseJob(job.bytes, job.w, job.h, job.surface, job.pixelsOwner, job.error);
+    lock.lock();
+    job.done = true;
+  }
+  aside_->finished.wait(lock, [&] { return job.done; });
+}
+
+void Renderer::landRasters(bool wait) {
+  if (pending_ == 0 || !aside_) return;
+  for (auto& [key, list] : textures_)
+    for (auto& t : list) {
+      if (!t.job) continue;
+      if (wait) {
+        waitFor(*t.job);
+      } else {
+        std::lock_guard<std::mutex> lock(aside_->mutex);
+        if (!t.job->done) continue;
+      }
+      landRaster(key, t, true);
+    }
+  // A stand-in goes once no size of its picture is on its way.
+  for (auto it = standIns_.begin(); it != standIns_.end();) {
+    const auto& list = textures_[it->first];
+    if (std::any_of(list.begin(), list.end(), [](const CachedTexture& t) { return t.job != nullptr; })) {
+      ++it;
+      continue;
+    }
+    letGo(it->second.texture);
+    standInBytes_ -= static_cast<size_t>(it->second.w) * it->second.h * 4;
+    it = standIns_.erase(it);
+  }
+}
+
+void Renderer::letGo(SDL_Texture* texture) {
+  if (std::find(drawnInPlace_.begin(), drawnInPlace_.end(), texture) != drawnInPlace_.end())
+    retired_.push_back(texture);  // already in this frame's list
+  else
+    destroyTexture(texture);
+}
+
+void Renderer::landed(AsideJob& job) {
+  // Called with the worker's lock held.
+  if (!job.waits) return;
+  job.waits = false;
+  --aside_->waiting;
+  aside_->wake.notify_one();
+}
+
+void Renderer::landRaster(const std::string& key, CachedTexture& t, bool freeStandIn) {
+  std::shared_ptr<AsideJob> job = std::move(t.job);
+  {
+    std::lock_guard<std::mutex> lock(aside_->mutex);
+    landed(*job);
+  }
+  --pending_;
+  textureBytes_ -= static_cast<size_t>(t.w) * t.h * 4;
+  // The stand-in goes before the new texture is made (once no other size is on its way), so that
+  // the two are never held together with the raster's own pixels.
+  const auto& others = textures_[key];
+  const bool lastOnItsWay =
+      std::none_of(others.begin(), others.end(), [](const CachedTexture& o) { return o.job != nullptr; });
+  if (auto it = standIns_.find(key); freeStandIn && lastOnItsWay && it != standIns_.end()) {
+    letGo(it->second.texture);
+    standInBytes_ -= static_cast<size_t>(it->second.w) * it->second.h * 4;
+    standIns_.erase(it);
+  }
+  if (!job->surface) {
+    Log::Error("picture " + job->path + " could not be read: " + job->error);
+    t.texture = nullptr;
+    t.w = job->askedW;
+    t.h = job->askedH;
+    return;
+  }
+  PictureCache::Keep(job->bytes, job->w, job->h, job->surface);
+  t.texture = makeTexture(job->surface);
+  t.w = job->surface->w;
+  t.h = job->surface->h;
+  textureBytes_ += static_cast<size_t>(t.w) * t.h * 4;
+  freeRaster(job->surface, job->pixelsOwner);
+}
+
+void Renderer::dropCached(CachedTexture& t) {
+  if (t.job) {
+    {
+      std::lock_guard<std::mutex> lock(aside_->mutex);
+      if (!t.job->started) std::erase(aside_->queue, t.job);
+      t.job->cancelled = true;
+      if (t.job->done) freeRaster(t.job->surface, t.job->pixelsOwner);
+      landed(*t.job);
+    }
+    t.job.reset();
+    --pending_;
+  } else if (t.texture) {
+    letGo(t.texture);
+  } else {
+    return;
+  }
+  textureBytes_ -= static_cast<size_t>(t.w) * t.h * 4;
+  t.texture = nullptr;
+}
+
+bool Renderer::standsInFor(const CachedTexture& t, int w) {
+  return t.texture && !t.job && static_cast<float>(t.w) * STAND_IN_MOST_UP >= static_cast<float>(w) &&
+         static_cast<float>(t.w) <= static_cast<float>(w) * STAND_IN_MOST_DOWN;
+}
+
+bool Renderer::keepAsStandIn(const std::string& key, CachedTexture& t, int w) {
+  if (!standsInFor(t, w)) return false;
+  auto distance = [w](const CachedTexture& c) { return std::fabs(std::log(static_cast<float>(c.w) / static_cast<float>(w))); };
+  auto held = standIns_.find(key);
+  if (held != standIns_.end()) {
+    if (standsInFor(held->second, w) && distance(held->second) <= distance(t)) return false;
+    letGo(held->second.texture);
+    standInBytes_ -= static_cast<size_t>(held->second.w) * held->second.h * 4;
+  }
+  // Out of the cache (whose figures stay as they would be without it) into the stand-ins.
+  textureBytes_ -= static_cast<size_t>(t.w) * t.h * 4;
+  standInBytes_ += static_cast<size_t>(t.w) * t.h * 4;
+  standIns_[key] = t;
+  return true;
+}
+
+SDL_Texture* Renderer::standInFor(const std::string& key, CachedTexture& pending, int* outW, int* outH) {
+  const CachedTexture* best = nullptr;
+  float bestDistance = 0;
+  auto consider = [&](const CachedTexture& t) {
+    if (!standsInFor(t, pending.w)) return;
+    const float d = std::fabs(std::log(static_cast<float>(t.w) / static_cast<float>(pending.w)));
+    if (!best || d < bestDistance) {
+      best = &t;
+      bestDistance = d;
+    }
+  };
+  for (const auto& t : textures_[key]) consider(t);
+  if (auto it = standIns_.find(key); it != standIns_.end()) consider(it->second);
+  if (!best) {
+    // Nothing of the picture to show meanwhile: it is waited for, as when it is made here.
+    waitFor(*pending.job);
+    landRaster(key, pending, false);
+    if (outW) *outW = pending.w;
+    if (outH) *outH = pending.h;
+    return pending.texture;
+  }
+  drawnInPlace_.push_back(best->texture);
+  if (outW) *outW = best->w;
+  if (outH) *outH = best->h;
+  return best->texture;
+}
+
+SDL_Texture* Renderer::spriteTexture(const Sprite& sprite, int w, int h, int* outW, int* outH, bool circle,
+                                     bool standIn) {
   std::string key = sprite.path() + (circle ? "#circle" : "");
+  landRasters(false);
   auto& list = textures_[key];
   w = std::max(w, 1);
   h = std::max(h, 1);
@@ -1187,6 +1476,7 @@ SDL_Texture* Renderer::spriteTexture(const Sprite& sprite, int w, int h, int* ou
       float f = std::max(fx, fy);
       if (f >= 0.87f && f <= 1.35f) {
         t.lastUse = frame_;
+        if (t.job) return standInFor(key, t, outW, outH);
         if (outW) *outW = t.w;
         if (outH) *outH = t.h;
         return t.texture;
@@ -1198,25 +1488,28 @@ SDL_Texture* Renderer::spriteTexture(const Sprite& sprite, int w, int h, int* ou
     if (outH) *outH = list[0].h;
     return list[0].texture;
   }
-  // A large picture drawn at a new size no longer needs the sizes not drawn this frame (a picture
-  // growing into view is rasterised at several sizes on its way): let them go before the new one.
-  std::erase_if(list, [&](CachedTexture& t) {
-    if (!t.texture || t.lastUse == frame_ || static_cast<size_t>(t.w) * t.h * 4 < LARGE_BYTES) return false;
-    destroyTexture(t.texture);
-    textureBytes_ -= static_cast<size_t>(t.w) * t.h * 4;
-    return true;
-  });
   const std::string& bytes = sprite.bytes();
   // Fit inside w x h keeping the picture's aspect, as the drawing code expects.
   Vec2 n = sprite.nativeSize();
   float scale = std::min(w / std::max(n.x, 1.0f), h / std::max(n.y, 1.0f));
   int rw_ = std::min(4096, std::max(1, static_cast<int>(std::ceil(n.x * scale))));
   int rh_ = std::min(4096, std::max(1, static_cast<int>(std::ceil(n.y * scale))));
+  bool aside = aside_ && standIn && sprite.isVector() && !circle && static_cast<long>(rw_) * rh_ >= ASIDE_PIXELS &&
+              ((standIns_.count(key) && standsInFor(standIns_[key], rw_)) ||
+               std::any_of(list.begin(), list.end(), [&](const CachedTexture& t) { return standsInFor(t, rw_); }));
+  // A large picture drawn at a new size no longer needs the sizes not drawn this frame (a picture
+  // growing into view is rasterised at several sizes on its way): let them go before the new one.
+  // Made aside, the one drawn last stands in until the new one arrives.
+  std::erase_if(list, [&](CachedTexture& t) {
+    if ((!t.texture && !t.job) || t.lastUse == frame_ || static_cast<size_t>(t.w) * t.h * 4 < LARGE_BYTES) return false;
+    if (!aside || !keepAsStandIn(key, t, rw_)) dropCached(t);
+    return true;
+  });
   if (sprite.isVector() && !circle) {
     // A raster kept on disk from an earlier start goes straight into its texture.
     int tw = 0, th = 0;
     if (SDL_Texture* tex = keptRaster(bytes, rw_, rh_, tw, th)) {
-      list.push_back({tex, tw, th, frame_});
+      list.push_back({tex, tw, th, frame_, nullptr});
       textureBytes_ += static_cast<size_t>(tw) * th * 4;
       if (outW) *outW = tw;
       if (outH) *outH = th;
@@ -1226,6 +1519,24 @@ SDL_Texture* Renderer::spriteTexture(const Sprite& sprite, int w, int h, int* ou
   // A large raster and its texture are made side by side: first the heap gives back the pages of
   // what it holds free, so that the two do not come on top of them.
   if (static_cast<size_t>(rw_) * rh_ * 4 >= LARGE_BYTES * 4) heapGivesBackFreePages();
+  if (aside) {
+    auto job = std::make_shared<AsideJob>();
+    job->path = sprite.path();
+    job->bytes = bytes;
+    job->askedW = w;
+    job->askedH = h;
+    job->w = rw_;
+    job->h = rh_;
+    list.push_back({nullptr, rw_, rh_, frame_, job});
+    textureBytes_ += static_cast<size_t>(rw_) * rh_ * 4;
+    ++pending_;
+    {
+      std::lock_guard<std::mutex> lock(aside_->mutex);
+      aside_->queue.push_back(job);
+    }
+    aside_->wake.notify_one();
+    return standInFor(key, list.back(), outW, outH);
+  }
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   SDL_Surface* surf = nullptr;
   SDL_Surface* pixelsOwner = nullptr;
@@ -1242,7 +1553,7 @@ SDL_Texture* Renderer::spriteTexture(const Sprite& sprite, int w, int h, int* ou
   SDL_RWclose(rw);
   if (!surf) {
     Log::Error("picture " + sprite.path() + " could not be read: " + IMG_GetError());
-    list.push_back({nullptr, w, h, frame_});
+    list.push_back({nullptr, w, h, frame_, nullptr});
     return nullptr;
   }
   if (circle && surf->format->format != PIXELS) {
@@ -1255,7 +1566,7 @@ SDL_Texture* Renderer::spriteTexture(const Sprite& sprite, int w, int h, int* ou
   int tw = surf ? surf->w : w, th = surf ? surf->h : h;
   if (surf) SDL_FreeSurface(surf);
   if (pixelsOwner) SDL_FreeSurface(pixelsOwner);
-  list.push_back({tex, tw, th, frame_});
+  list.push_back({tex, tw, th, frame_, nullptr});
   textureBytes_ += static_cast<size_t>(tw) * th * 4;
   if (outW) *outW = tw;
   if (outH) *outH = th;
@@ -1279,12 +1590,12 @@ void Renderer::evict() {
       if (list.size() < 2) continue;
       uint64_t latest = 0;
       for (auto& t : list) latest = std::max(latest, t.lastUse);
+      int wanted = 0;  // the newest size on its way
+      for (auto& t : list)
+        if (t.job) wanted = t.w;
       std::erase_if(list, [&](CachedTexture& t) {
         if (t.lastUse == latest || t.lastUse + SIZE_KEEP_FRAMES >= frame_) return false;
-        if (t.texture) {
-          destroyTexture(t.texture);
-          textureBytes_ -= static_cast<size_t>(t.w) * t.h * 4;
-        }
+        if (wanted == 0 || !keepAsStandIn(k, t, wanted)) dropCached(t);
         return true;
       });
     }
@@ -1297,10 +1608,8 @@ void Renderer::evict() {
   for (auto& [use, where] : all) {
     if (textureBytes_ <= textureBudget_ * 3 / 4 || use + 2 >= frame_) break;
     auto& t = textures_[where.first][where.second];
-    if (t.texture) {
-      destroyTexture(t.texture);
-      textureBytes_ -= static_cast<size_t>(t.w) * t.h * 4;
-      t.texture = nullptr;
+    if (t.texture || t.job) {
+      dropCached(t);
       t.w = t.h = -1000000;  // never matches a request again
     }
   }

@@ -52,9 +52,19 @@ class Renderer {
   void warm(const std::string& resourcePath);
 
   // A texture of the sprite rasterised for about w x h pixels (SVG), or its own pixels (PNG).
-  // The texture's actual size is returned in outW/outH.
+  // The texture's actual size is returned in outW/outH. With `standIn` the caller asks again every
+  // frame, so while a large picture is rasterised aside the nearest raster of it already made may
+  // come back instead (scaled by the caller to the size it draws).
   SDL_Texture* spriteTexture(const Sprite& sprite, int w, int h, int* outW = nullptr, int* outH = nullptr,
-                             bool circle = false);
+                             bool circle = false, bool standIn = false);
+  // Large pictures asked for at a new size are rasterised on a worker thread while the nearest
+  // raster of them already made stands in (off: every raster is made when it is asked for). Which
+  // rasters are made and kept is the same either way; only when each arrives differs.
+  void rasteriseAside(bool on);
+  // Waits for the pictures being rasterised aside and puts them in place (before a screenshot).
+  void finishRasters();
+  // Pictures asked for and still being rasterised aside.
+  size_t rastersPending() const { return pending_; }
   // Draws part of a texture (uv: u0, v0, u1, v1, v0 at the top) onto a quad whose corners are in
   // window pixels (bottom-left, top-left, top-right, bottom-right).
   void drawQuad(SDL_Texture* texture, const float uv[4], const Vec3 corners[4], Color tint);
@@ -182,12 +192,40 @@ class Renderer {
   };
   std::map<std::pair<uint64_t, uint32_t>, Tinted> tinted_;
   std::map<std::pair<uint64_t, uint32_t>, uint64_t> tintAsked_;
+  // A raster made on the worker thread; see Renderer.cpp.
+  struct AsideJob;
+  struct Aside;
   struct CachedTexture {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
     uint64_t lastUse = 0;
+    // Set while the raster is being made aside (the texture is null until it arrives).
+    std::shared_ptr<AsideJob> job;
   };
   std::map<std::string, std::vector<CachedTexture>> textures_;
+  // A raster let go while another size of its picture is being made aside: drawn in its place
+  // until that one arrives (outside the cache, so the cache is the same whether aside or not).
+  std::map<std::string, CachedTexture> standIns_;
+  size_t standInBytes_ = 0;
+  std::unique_ptr<Aside> aside_;
+  size_t pending_ = 0;
+  // Puts the rasters made aside in place (start of a frame).
+  void landRasters(bool wait);
+  void landRaster(const std::string& key, CachedTexture& t, bool freeStandIn);
+  void waitFor(AsideJob& job);
+  void landed(AsideJob& job);
+  // Whether a raster may be drawn in place of one w pixels wide of the same picture.
+  static bool standsInFor(const CachedTexture& t, int w);
+  // Moves a raster let go out of the cache into the picture's stand-in when it is the nearest to
+  // the size w on its way; false when it is not kept.
+  bool keepAsStandIn(const std::string& key, CachedTexture& t, int w);
+  // Frees a texture of the cache, or at the next frame when this frame's list already holds it.
+  void letGo(SDL_Texture* texture);
+  std::vector<SDL_Texture*> drawnInPlace_, retired_;
+  // The nearest raster already made of a picture being rasterised aside; waits when there is none.
+  SDL_Texture* standInFor(const std::string& key, CachedTexture& pending, int* outW, int* outH);
+  // Lets a cached size go (a raster being made aside is called off).
+  void dropCached(CachedTexture& t);
   uint64_t frame_ = 0;
   size_t textureBytes_ = 0;
   size_t textureBudget_ = size_t{64} << 20;  // what a phone can spare for pictures

@@ -21,8 +21,10 @@
 #include "platform/GameObject.h"
 #include "platform/Image.h"
 #include "platform/PictureCache.h"
+#include "platform/Log.h"
 #include "platform/RectMask2D.h"
 #include "platform/Renderer.h"
+#include "platform/Resources.h"
 #include "platform/Sprite.h"
 #include "platform/Text.h"
 #include "support/HeadlessEngine.h"
@@ -567,6 +569,101 @@ TEST(Renderer, APicturesTextureHoldsTheColoursOfItsRaster) {
   SDL_UnlockTexture(tex);
   SDL_FreeSurface(expected);
   EXPECT_EQ(wrong, 0) << "rows unlike SDL's conversion";
+}
+
+// A picture growing into view with its rasters made on the worker: each frame shows the nearest
+// raster already made, scaled (never nothing); once they have arrived, the frame and what the
+// renderer keeps are exactly those of rasters made as soon as they are asked for.
+TEST(Renderer, APictureRasterisedAsideShowsItsNearestRasterMeanwhileAndThenItself) {
+  // Sizes in reference units, two to a pixel at 540 x 1200: new rasters from 300 to 680 pixels
+  // (the largest over a megabyte, so the sizes before them are let go on the way), then back.
+  const float sizes[] = {800, 1040, 1360, 1360, 1100};
+  struct Run {
+    std::vector<std::vector<uint8_t>> frames;
+    std::vector<size_t> pending;
+    std::vector<uint8_t> last;
+    size_t kept = 0;
+  };
+  std::vector<uint8_t> backdrop;
+  auto play = [&](bool aside) {
+    Run run;
+    auto engine = test::headlessEngine(true, 540, 1200);
+    picture("Backdrop", nullptr, {0, 0}, {1080, 2400}, {0.2f, 0.3f, 0.5f, 1});
+    Image* chest = picture("Chest", "Graphics/UI/chest", {0, 0}, {600, 600});
+    Renderer& r = *engine->renderer();
+    chest->gameObject()->SetActive(false);
+    engine->Frame(true);
+    backdrop = r.readPixels();
+    chest->gameObject()->SetActive(true);
+    engine->Frame(true);
+    r.rasteriseAside(aside);
+    for (float size : sizes) {
+      chest->transform().sizeDelta = {size, size};
+      engine->Frame(true);
+      run.frames.push_back(r.readPixels());
+      run.pending.push_back(r.rastersPending());
+    }
+    r.finishRasters();
+    engine->Frame(true);
+    run.last = r.readPixels();
+    run.kept = r.keptBytes();
+    return run;
+  };
+  const Run atOnce = play(false), aside = play(true);
+  // A new size's raster arrives at the start of a frame at the soonest.
+  for (size_t i : {0, 1, 2}) EXPECT_EQ(aside.pending[i], 1u) << "size " << i << " is made aside";
+  for (size_t i = 0; i < std::size(sizes); ++i) {
+    SCOPED_TRACE(i);
+    // Where the picture is, the stand-in shows it: within a few levels on the whole, though its
+    // edges are softer; the backdrop alone would be far from it.
+    auto meanDifference = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+      double sum = 0;
+      for (size_t k = 0; k < a.size(); ++k) sum += std::abs(int(a[k]) - int(b[k]));
+      return sum / static_cast<double>(a.size());
+    };
+    EXPECT_LT(meanDifference(aside.frames[i], atOnce.frames[i]), 1.0);
+    EXPECT_GT(meanDifference(backdrop, atOnce.frames[i]), 5.0);
+  }
+  EXPECT_EQ(largestDifference(aside.last, atOnce.last), 0) << "the picture itself once it has arrived";
+  EXPECT_EQ(aside.kept, atOnce.kept) << "the same rasters kept";
+}
+
+// A picture whose file cannot be read at its new size says so once its raster was to arrive, and
+// then shows nothing, as when it is read on the spot.
+TEST(Renderer, APictureRasterisedAsideStillReportsAFaultyFile) {
+  char pattern[] = "/tmp/ninefold-faulty-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const fs::path dir = pattern;
+  fs::create_directories(dir / "Graphics/UI");
+  std::ofstream(dir / "Graphics/UI/chest.svg") << "not a picture viewBox='0 0 100 100'";
+  const std::vector<std::string> roots = Resources::Roots();
+  auto engine = test::headlessEngine(true, 540, 1200);
+  picture("Backdrop", nullptr, {0, 0}, {1080, 2400}, {0.2f, 0.3f, 0.5f, 1});
+  Image* chest = picture("Chest", "Graphics/UI/chest", {0, 0}, {600, 600});
+  Renderer& r = *engine->renderer();
+  chest->gameObject()->SetActive(false);
+  engine->Frame(true);
+  const std::vector<uint8_t> backdrop = r.readPixels();
+  chest->gameObject()->SetActive(true);
+  engine->Frame(true);
+  r.rasteriseAside(true);
+  // The file changes under the picture (its raster at the old size is still at hand).
+  std::vector<std::string> withFaulty = roots;
+  withFaulty.insert(withFaulty.begin(), dir.string());
+  Resources::SetRoots(withFaulty);
+  Sprite::ClearCache();
+  chest->sprite = Sprite::Load("Graphics/UI/chest");
+  chest->transform().sizeDelta = {800, 800};
+  LogCapture log;
+  engine->Frame(true);
+  EXPECT_EQ(r.rastersPending(), 1u);
+  r.finishRasters();
+  engine->Frame(true);
+  EXPECT_TRUE(log.containsSubstring("picture Graphics/UI/chest could not be read: "));
+  EXPECT_EQ(largestDifference(r.readPixels(), backdrop), 0) << "nothing of a wrong picture shows";
+  Resources::SetRoots(roots);
+  Sprite::ClearCache();
+  fs::remove_all(dir);
 }
 
 class PictureCacheTest : public testing::Test {
