@@ -48,6 +48,40 @@ void BM_FrameOfBusyScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameOfBusyScreen)->Args({1080, 2400})->Args({540, 1200})->Unit(benchmark::kMillisecond);
 
+Image* picture(const char* sprite, Vec2 pos, Vec2 size, Color tint) {
+  GameObject* o = GameObject::Create(sprite ? sprite : "fill");
+  o->transform().anchoredPosition = pos;
+  o->transform().sizeDelta = size;
+  auto* img = o->AddComponent<Image>();
+  img->sprite = sprite ? Sprite::Load(sprite) : nullptr;
+  img->color = tint;
+  return img;
+}
+
+// The victory popup once open: large rays turning behind two opaque panels, over a dimmed board.
+void BM_TurningRaysUnderPanels(benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  EngineConfig cfg;
+  cfg.headless = true;
+  cfg.width = static_cast<int>(state.range(0));
+  cfg.height = static_cast<int>(state.range(1));
+  Engine engine(cfg);
+  picture(nullptr, {0, 0}, {1080, 2400}, {0.2f, 0.3f, 0.5f, 1});
+  Image* rays = picture("Graphics/UI/rays", {0, 200}, {1300, 1300}, {1, 0.8f, 0.2f, 0.4f});
+  picture("Graphics/UI/panel", {0, 645}, {808, 482}, {1, 1, 1, 1})->type = Image::Type::Sliced;
+  picture("Graphics/UI/panel", {0, -180}, {880, 1040}, {1, 1, 1, 1})->type = Image::Type::Sliced;
+  for (int i = 0; i < 40; ++i) {
+    rays->transform().localEulerAngles.z += 0.3f;
+    engine.Frame(true);
+  }
+  for (auto _ : state) {
+    rays->transform().localEulerAngles.z += 0.3f;
+    engine.Frame(true);
+  }
+  state.counters["pixels"] = static_cast<double>(engine.renderer()->pixelsRedrawn());
+}
+BENCHMARK(BM_TurningRaysUnderPanels)->Args({1080, 2400})->Args({540, 1200})->Iterations(120)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -68,6 +68,8 @@ constexpr long ASIDE_PIXELS = 16 * 1024;
 // A raster stands in for another size of its picture only this much smaller or larger: a blurred
 // or grainy picture would show past that.
 constexpr float STAND_IN_MOST_UP = 1.6f, STAND_IN_MOST_DOWN = 3.0f;
+// A picture of one grey colour drawn turned this many frames running is resampled from its shade.
+constexpr int SHADE_AFTER_FRAMES = 30;
 
 // Pictures, texts and the screen's copies are large buffers that come and go with scenes and
 // animations. glibc would move them into its heap after the first few are freed, where a freed
@@ -212,10 +214,11 @@ void Renderer::clearCaches() {
   ++g_generation;  // texts drop their textures (the renderer frees them with the rest)
   for (auto& [tex, info] : info_) SDL_DestroyTexture(tex);
   info_.clear();
+  shadeBytes_ = 0;
 }
 
 size_t Renderer::keptBytes() const {
-  size_t bytes = textureBytes_ + standInBytes_;
+  size_t bytes = textureBytes_ + standInBytes_ + shadeBytes_;
   for (const auto& [key, t] : tinted_) bytes += t.bytes;
   return bytes;
 }
@@ -284,7 +287,11 @@ bool allOpaque(const Uint8* pixels, int pitch, const SDL_Rect& r) {
 void Renderer::describeTexture(SDL_Texture* tex, const Uint8* pixels, int w, int h, int pitch) {
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-  info_[tex] = {nextTextureId_++, allOpaque(pixels, pitch, SDL_Rect{0, 0, w, h})};
+  TextureInfo& info = info_[tex];
+  shadeBytes_ -= info.shade.size();
+  info = TextureInfo{};
+  info.id = nextTextureId_++;
+  info.opaque = allOpaque(pixels, pitch, SDL_Rect{0, 0, w, h});
 }
 
 SDL_Texture* Renderer::keptRaster(const std::string& pictureBytes, int w, int h, int& outW, int& outH) {
@@ -318,6 +325,7 @@ void Renderer::destroyTexture(SDL_Texture* tex) {
       SDL_DestroyTexture(t->second.texture);
       t = tinted_.erase(t);
     }
+    shadeBytes_ -= it->second.shade.size();
     info_.erase(it);
   }
   SDL_DestroyTexture(tex);
@@ -949,6 +957,58 @@ bool Renderer::opaqueRegion(const Item& it) {
   return opaque;
 }
 
+const Renderer::TextureInfo* Renderer::shadeOf(SDL_Texture* tex, const Uint8* pixels, int pitch) {
+  auto it = info_.find(tex);
+  if (it == info_.end()) return nullptr;
+  TextureInfo& info = it->second;
+  // Made once it has been drawn turned for a while: a picture turned only on its way somewhere (a
+  // card's flight), or drawn from this texture only while it grows into view, is not worth the copy.
+  if (info.turnedFrame + 1 == frame_)
+    ++info.turnedFrames;
+  else if (info.turnedFrame != frame_)
+    info.turnedFrames = 1;
+  info.turnedFrame = frame_;
+  if (!info.shade.empty()) return &info;
+  if (info.shadeChecked || info.turnedFrames < SHADE_AFTER_FRAMES) return nullptr;
+  info.shadeChecked = true;
+  int w = 0, h = 0;
+  SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
+  std::vector<Uint8> shade(static_cast<size_t>(w) * h);
+  // Every texel that shows is of the one colour, and every clear one black or of the colour (SVG
+  // rasters colour the clear texels beside their shapes).
+  Uint32 colour = 0;
+  bool seen = false;
+  for (int y = 0; y < h; ++y) {
+    const Uint32* row = reinterpret_cast<const Uint32*>(pixels + static_cast<size_t>(y) * pitch);
+    for (int x = 0; x < w; ++x) {
+      const Uint32 p = row[x], rgb = p & 0xffffff;
+      if (p >> 24) {
+        if (!seen) {
+          colour = rgb;
+          seen = true;
+        }
+        if (rgb != colour) return nullptr;
+      }
+    }
+  }
+  const Uint32 light = colour & 0xff;
+  if (!seen || colour != light * 0x010101u) return nullptr;
+  for (int y = 0; y < h; ++y) {
+    const Uint32* row = reinterpret_cast<const Uint32*>(pixels + static_cast<size_t>(y) * pitch);
+    Uint8* out = shade.data() + static_cast<size_t>(y) * w;
+    for (int x = 0; x < w; ++x) {
+      const Uint32 p = row[x], a = p >> 24;
+      if (a == 0 && (p & 0xffffff) != 0 && (p & 0xffffff) != colour) return nullptr;
+      // The faintest opacity shares its byte with a clear texel of the colour: it reads one level up.
+      out[x] = static_cast<Uint8>(a > 1 ? a : a == 1 ? 2 : (p & 0xffffff) ? 1 : 0);
+    }
+  }
+  info.shade = std::move(shade);
+  info.shadeLight = static_cast<Uint8>(light);
+  shadeBytes_ += info.shade.size();
+  return &info;
+}
+
 bool Renderer::turnedCopy(const Item& item, SDL_Texture* tex, const SDL_Rect& src, SDL_Color col) {
   Uint32 format = 0;
   int access = 0, tw = 0, th = 0;
@@ -1020,10 +1080,32 @@ bool Renderer::turnedCopy(const Item& item, SDL_Texture* tex, const SDL_Rect& sr
     first = std::max(first, static_cast<int>(std::floor(std::max(a, -1.0f))) - 1);
     last = std::min(last, static_cast<int>(std::ceil(std::min(b, static_cast<float>(bw) + 1))) + 1);
   };
-  const auto* texels = static_cast<const Uint8*>(from);
-  auto texel = [&](int x, int y) -> Uint32 {
-    return reinterpret_cast<const Uint32*>(texels + static_cast<size_t>(src.y + y) * fromPitch)[src.x + x];
+  // Where the pixel lies wholly inside the picture, away from its soft edges: s and t at least half
+  // a pixel inside [0, 1], with a pixel of margin (the exact test decides there).
+  const float sIn = 0.5f / widthPx, tIn = 0.5f / heightPx;
+  auto inside = [](float v0, float dv, float lo, float hi, int& first, int& last) {
+    if (std::fabs(dv) < 1e-9f) {
+      if (v0 <= lo || v0 >= hi) last = first;
+      return;
+    }
+    float a = (lo - v0) / dv, b = (hi - v0) / dv;
+    if (a > b) std::swap(a, b);
+    first = std::max(first, static_cast<int>(std::ceil(std::max(a, -1.0f))) + 1);
+    last = std::min(last, static_cast<int>(std::floor(std::min(b, static_cast<float>(last) + 1))) - 1);
   };
+  // Texel places in fixed point (32 bits of fraction), a constant step along a row.
+  constexpr double ONE = 4294967296.0;
+  const int64_t duFixed = std::llround(static_cast<double>(ds) * sw * ONE);
+  const int64_t dvFixed = std::llround(static_cast<double>(dt) * sh * ONE);
+  const int64_t uMost = static_cast<int64_t>(src.w - 1) << 32, vMost = static_cast<int64_t>(src.h - 1) << 32;
+  const auto* texels = static_cast<const Uint8*>(from);
+  // A shade texel's opacity (high lane) and light (low lane), 16 bits each.
+  const TextureInfo* shaded = shadeOf(tex, texels, fromPitch);
+  const Uint8* shade = shaded ? shaded->shade.data() : nullptr;
+  Uint32 shadeTexel[256];
+  if (shaded)
+    for (Uint32 code = 0; code < 256; ++code)
+      shadeTexel[code] = ((code > 1 ? code : 0) << 16) | (code > 0 ? shaded->shadeLight : 0u);
   // The tint is multiplied in as SDL multiplies a texture's colour and alpha when it blends it.
   const bool tinted = col.r != 255 || col.g != 255 || col.b != 255 || col.a != 255;
   const Uint32 mod[4] = {col.b, col.g, col.r, col.a};  // by the channels' order in a pixel
@@ -1050,113 +1132,143 @@ bool Renderer::turnedCopy(const Item& item, SDL_Texture* tex, const SDL_Rect& sr
       SDL_UnlockTexture(tex);
       return band > 0;
     }
-    // Tiles of rows and columns, so that the texels a tile reads stay in the cache (a turned
-    // picture's rows run across the texture's rows).
-    constexpr int TILE = 32, MOST = 2 * 9;
-    for (int ty = 0; ty < rows; ty += TILE) {
-      const int tileRows = std::min(TILE, rows - ty);
-      Uint32* outs[TILE];
-      float s0s[TILE], t0s[TILE];
-      int pieces[TILE][MOST], counts[TILE];
-      int left = bw, right = 0;
-      for (int r = 0; r < tileRows; ++r) {
-        const int y = ty + r;
-        Uint32* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(to) + static_cast<size_t>(y) * toPitch);
-        const float px = x0 + 0.5f - tlx, py = y0 + band + y + 0.5f - tly;
-        const float s0 = px * ds + py * dsy, t0 = px * dt + py * dty;
-        int first = 0, last = bw;
-        within(s0, ds, sLo, sHi, first, last);
-        within(t0, dt, tLo, tHi, first, last);
-        first = std::clamp(first, 0, bw);
-        last = std::clamp(last, first, bw);
-        if (!direct) {
-          std::fill(out, out + first, 0u);
-          std::fill(out + last, out + bw, 0u);
+    // Row by row: along a row the screen is read and written in order, and the texels read for one
+    // row are read again for the next (tiles of 32 x 32 pixels were slower).
+    constexpr int MOST = 2 * 9;
+    for (int y = 0; y < rows; ++y) {
+      Uint32* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(to) + static_cast<size_t>(y) * toPitch);
+      const float px = x0 + 0.5f - tlx, py = y0 + band + y + 0.5f - tly;
+      const float s0 = px * ds + py * dsy, t0 = px * dt + py * dty;
+      int first = 0, last = bw;
+      within(s0, ds, sLo, sHi, first, last);
+      within(t0, dt, tLo, tHi, first, last);
+      first = std::clamp(first, 0, bw);
+      last = std::clamp(last, first, bw);
+      if (!direct) {
+        std::fill(out, out + first, 0u);
+        std::fill(out + last, out + bw, 0u);
+      }
+      // The row's pieces left uncovered (box coordinates), left to right.
+      int piece[MOST];
+      int count = 0;
+      piece[count++] = first;
+      piece[count++] = last;
+      for (const SDL_Rect& c : covered) {
+        if (y0 + band + y < c.y || y0 + band + y >= c.y + c.h) continue;
+        const int cx0 = c.x - x0, cx1 = c.x + c.w - x0;
+        int next[MOST];
+        int kept = 0;
+        for (int k = 0; k < count; k += 2) {
+          const int a = piece[k], b = piece[k + 1];
+          if (cx1 <= a || cx0 >= b || kept + 4 > MOST) {
+            next[kept++] = a, next[kept++] = b;
+            continue;
+          }
+          if (cx0 > a) next[kept++] = a, next[kept++] = cx0;
+          if (cx1 < b) next[kept++] = cx1, next[kept++] = b;
         }
-        // The row's pieces left uncovered (box coordinates), left to right.
-        int* piece = pieces[r];
-        int count = 0;
-        piece[count++] = first;
-        piece[count++] = last;
-        for (const SDL_Rect& c : covered) {
-          if (y0 + band + y < c.y || y0 + band + y >= c.y + c.h) continue;
-          const int cx0 = c.x - x0, cx1 = c.x + c.w - x0;
-          int next[MOST];
-          int kept = 0;
-          for (int k = 0; k < count; k += 2) {
-            const int a = piece[k], b = piece[k + 1];
-            if (cx1 <= a || cx0 >= b || kept + 4 > MOST) {
-              next[kept++] = a, next[kept++] = b;
+        std::copy(next, next + kept, piece);
+        count = kept;
+      }
+      // Where along the row every pixel is wholly inside the picture (no soft edge to weigh).
+      int inFirst = first, inLast = last;
+      inside(s0, ds, sIn, 1 - sIn, inFirst, inLast);
+      inside(t0, dt, tIn, 1 - tIn, inFirst, inLast);
+      const double u0 = static_cast<double>(s0) * sw - 0.5, v0 = static_cast<double>(t0) * sh - 0.5;
+      // Pixels [xa, xb): `edge` weighs how much of each the picture covers, `fromShade` reads the
+      // shade.
+      auto pixels = [&](int xa, int xb, auto edge, auto fromShade) {
+        if (xa >= xb) return;
+        int64_t uf = std::llround(u0 * ONE) + duFixed * xa, vf = std::llround(v0 * ONE) + dvFixed * xa;
+        for (int x = xa; x < xb; ++x, uf += duFixed, vf += dvFixed) {
+          Uint32 cover = 256;
+          if constexpr (edge) {
+            const float s = s0 + x * ds, t = t0 + x * dt;
+            // How much of the pixel the picture covers: its edges are one screen pixel soft, as SDL's.
+            const float across = std::min(s, 1 - s) * widthPx + 0.5f, down = std::min(t, 1 - t) * heightPx + 0.5f;
+            if (across <= 0 || down <= 0) {
+              if (!direct) out[x] = 0;
               continue;
             }
-            if (cx0 > a) next[kept++] = a, next[kept++] = cx0;
-            if (cx1 < b) next[kept++] = cx1, next[kept++] = b;
+            cover = static_cast<Uint32>(std::min(across, 1.0f) * std::min(down, 1.0f) * 256);
           }
-          std::copy(next, next + kept, piece);
-          count = kept;
-        }
-        if (count > 0 && piece[0] < piece[count - 1]) {
-          left = std::min(left, piece[0]);
-          right = std::max(right, piece[count - 1]);
-        }
-        outs[r] = out;
-        s0s[r] = s0;
-        t0s[r] = t0;
-        counts[r] = count;
-      }
-      for (int tx = left; tx < right; tx += TILE)
-        for (int r = 0; r < tileRows; ++r) {
-          Uint32* out = outs[r];
-          const float s0 = s0s[r], t0 = t0s[r];
-          for (int k = 0; k < counts[r]; k += 2)
-            for (int x = std::max(pieces[r][k], tx), end = std::min(pieces[r][k + 1], tx + TILE); x < end; ++x) {
-              const float s = s0 + x * ds, t = t0 + x * dt;
-              // How much of the pixel the picture covers: its edges are one screen pixel soft, as SDL's.
-              const float across = std::min(s, 1 - s) * widthPx + 0.5f, down = std::min(t, 1 - t) * heightPx + 0.5f;
-              if (across <= 0 || down <= 0) {
-                if (!direct) out[x] = 0;
-                continue;
-              }
-              const Uint32 cover = static_cast<Uint32>(std::min(across, 1.0f) * std::min(down, 1.0f) * 256);
-              // Texel centres sit at half steps; at the edges the outermost texels carry on.
-              const float u = std::clamp(s * sw - 0.5f, 0.0f, sw - 1), v = std::clamp(t * sh - 0.5f, 0.0f, sh - 1);
-              const int iu = static_cast<int>(u), iv = static_cast<int>(v);
-              const int nu = std::min(iu + 1, src.w - 1), nv = std::min(iv + 1, src.h - 1);
-              const Uint32 wu = static_cast<Uint32>((u - iu) * 256), wv = static_cast<Uint32>((v - iv) * 256);
-              const Uint32 p00 = texel(iu, iv), p10 = texel(nu, iv), p01 = texel(iu, nv), p11 = texel(nu, nv);
-              if (((p00 | p10 | p01 | p11) >> 24) == 0) {
-                if (!direct) out[x] = 0;
-                continue;
-              }
-              Uint32 result = 0;
-              for (int shift = 0; shift < 32; shift += 8) {
-                const Uint32 top = ((p00 >> shift) & 0xff) * (256 - wu) + ((p10 >> shift) & 0xff) * wu;
-                const Uint32 bottom = ((p01 >> shift) & 0xff) * (256 - wu) + ((p11 >> shift) & 0xff) * wu;
-                result |= (((top * (256 - wv) + bottom * wv) + (1u << 15)) >> 16) << shift;
-              }
-              if (cover < 256) result = (result & 0xffffffu) | ((((result >> 24) * cover) >> 8) << 24);
-              if (tinted)
-                result = Uint32(tint[0][result & 0xff]) | (Uint32(tint[1][(result >> 8) & 0xff]) << 8) |
-                         (Uint32(tint[2][(result >> 16) & 0xff]) << 16) | (Uint32(tint[3][result >> 24]) << 24);
-              if (!direct) {
-                out[x] = result;
-                continue;
-              }
-              // Blended as SDL blends a picture over the screen (within a level or two).
-              const Uint32 alpha = result >> 24;
-              if (alpha == 0) continue;
-              if (alpha == 255) {
-                out[x] = result;
-                continue;
-              }
-              const Uint32 d = out[x];
-              Uint32 d1 = d & 0xff00ff, d2 = d & 0xff00;
-              d1 = (d1 + ((((result & 0xff00ff) - d1) * alpha) >> 8)) & 0xff00ff;
-              d2 = (d2 + ((((result & 0xff00) - d2) * alpha) >> 8)) & 0xff00;
-              const Uint32 da = alpha + (((d >> 24) * (alpha ^ 0xff)) >> 8);
-              out[x] = d1 | d2 | (da << 24);
+          // Texel centres sit at half steps; at the edges the outermost texels carry on.
+          const int64_t uc = std::clamp<int64_t>(uf, 0, uMost), vc = std::clamp<int64_t>(vf, 0, vMost);
+          const int iu = static_cast<int>(uc >> 32), iv = static_cast<int>(vc >> 32);
+          const int nu = std::min(iu + 1, src.w - 1), nv = std::min(iv + 1, src.h - 1);
+          const Uint32 wu = static_cast<Uint32>(uc >> 24) & 0xff, wv = static_cast<Uint32>(vc >> 24) & 0xff;
+          Uint32 result = 0;
+          if constexpr (fromShade) {
+            // Opacity and light side by side: the same sums as for each channel of a coloured texel
+            // below.
+            const Uint8* rowA = shade + static_cast<size_t>(src.y + iv) * tw + src.x;
+            const Uint8* rowB = shade + static_cast<size_t>(src.y + nv) * tw + src.x;
+            const Uint32 g00 = shadeTexel[rowA[iu]], g10 = shadeTexel[rowA[nu]], g01 = shadeTexel[rowB[iu]],
+                         g11 = shadeTexel[rowB[nu]];
+            if (((g00 | g10 | g01 | g11) >> 16) == 0) {
+              if (!direct) out[x] = 0;
+              continue;
             }
+            const Uint32 top = g00 * (256 - wu) + g10 * wu, bottom = g01 * (256 - wu) + g11 * wu;
+            const uint64_t sum = ((top & 0xffffu) | (uint64_t{top >> 16} << 32)) * (256 - wv) +
+                                 ((bottom & 0xffffu) | (uint64_t{bottom >> 16} << 32)) * wv +
+                                 ((uint64_t{1} << 47) | (1u << 15));
+            const Uint32 light = static_cast<Uint32>(sum >> 16) & 0xff, alpha = static_cast<Uint32>(sum >> 48) & 0xff;
+            result = (alpha << 24) | (light * 0x010101u);
+          } else {
+            const Uint32* rowA = reinterpret_cast<const Uint32*>(texels + static_cast<size_t>(src.y + iv) * fromPitch) + src.x;
+            const Uint32* rowB = reinterpret_cast<const Uint32*>(texels + static_cast<size_t>(src.y + nv) * fromPitch) + src.x;
+            const Uint32 p00 = rowA[iu], p10 = rowA[nu], p01 = rowB[iu], p11 = rowB[nu];
+            if (((p00 | p10 | p01 | p11) >> 24) == 0) {
+              if (!direct) out[x] = 0;
+              continue;
+            }
+            // Two channels at a time (blue and red, green and alpha), each in a lane of its own.
+            auto lerp = [wu, wv](Uint32 a, Uint32 b, Uint32 c, Uint32 d) {
+              const Uint32 top = a * (256 - wu) + b * wu, bottom = c * (256 - wu) + d * wu;
+              const uint64_t sum = ((top & 0xffffu) | (uint64_t{top >> 16} << 32)) * (256 - wv) +
+                                   ((bottom & 0xffffu) | (uint64_t{bottom >> 16} << 32)) * wv +
+                                   ((uint64_t{1} << 47) | (1u << 15));
+              return ((static_cast<Uint32>(sum >> 16) & 0xff) | (static_cast<Uint32>(sum >> 32) & 0xff0000));
+            };
+            constexpr Uint32 LANES = 0x00ff00ffu;
+            result = lerp(p00 & LANES, p10 & LANES, p01 & LANES, p11 & LANES) |
+                     (lerp((p00 >> 8) & LANES, (p10 >> 8) & LANES, (p01 >> 8) & LANES, (p11 >> 8) & LANES) << 8);
+          }
+          if (cover < 256) result = (result & 0xffffffu) | ((((result >> 24) * cover) >> 8) << 24);
+          if (tinted)
+            result = Uint32(tint[0][result & 0xff]) | (Uint32(tint[1][(result >> 8) & 0xff]) << 8) |
+                     (Uint32(tint[2][(result >> 16) & 0xff]) << 16) | (Uint32(tint[3][result >> 24]) << 24);
+          if (!direct) {
+            out[x] = result;
+            continue;
+          }
+          // Blended as SDL blends a picture over the screen (within a level or two).
+          const Uint32 alpha = result >> 24;
+          if (alpha == 0) continue;
+          if (alpha == 255) {
+            out[x] = result;
+            continue;
+          }
+          const Uint32 d = out[x];
+          Uint32 d1 = d & 0xff00ff, d2 = d & 0xff00;
+          d1 = (d1 + ((((result & 0xff00ff) - d1) * alpha) >> 8)) & 0xff00ff;
+          d2 = (d2 + ((((result & 0xff00) - d2) * alpha) >> 8)) & 0xff00;
+          const Uint32 da = alpha + (((d >> 24) * (alpha ^ 0xff)) >> 8);
+          out[x] = d1 | d2 | (da << 24);
         }
+      };
+      auto span = [&](int xa, int xb, auto fromShade) {
+        const int a = std::clamp(inFirst, xa, xb), b = std::clamp(inLast, a, xb);
+        pixels(xa, a, std::true_type{}, fromShade);
+        pixels(a, b, std::false_type{}, fromShade);
+        pixels(b, xb, std::true_type{}, fromShade);
+      };
+      for (int k = 0; k < count; k += 2)
+        if (shade)
+          span(piece[k], piece[k + 1], std::true_type{});
+        else
+          span(piece[k], piece[k + 1], std::false_type{});
     }
     if (direct) continue;
     SDL_UnlockTexture(scratch_);

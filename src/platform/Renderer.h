@@ -118,6 +118,14 @@ class Renderer {
   struct TextureInfo {
     uint64_t id;
     bool opaque;  // every pixel fully opaque
+    // A picture of one grey colour (the victory's rays: white of every opacity) drawn turned for a
+    // while keeps a byte a texel to be resampled from: a quarter of the memory its pixels take to
+    // read for every pixel drawn. 0: clear and black; 1: clear, of the colour; else the opacity.
+    uint64_t turnedFrame = 0;
+    int turnedFrames = 0;  // frames running
+    bool shadeChecked = false;
+    Uint8 shadeLight = 0;  // the colour's red, green and blue
+    std::vector<Uint8> shade;
   };
   void drawNode(GameObject* o, float alpha);
   // Blend and scale modes and what the renderer knows of a new texture's pixels.
@@ -131,6 +139,9 @@ class Renderer {
   // A picture turned in the screen plane, drawn by resampling it once into a scratch texture and
   // blending that upright (SDL's software turn makes and smooths two whole copies every time).
   bool turnedCopy(const Item& item, SDL_Texture* texture, const SDL_Rect& src, SDL_Color color);
+  // The shade of a picture of one grey colour being drawn turned (locked: its pixels), null while it
+  // has none.
+  const TextureInfo* shadeOf(SDL_Texture* texture, const Uint8* pixels, int pitch);
   // Parts of the box that opaque upright quads after the one being drawn will cover.
   void coveredLater(const SDL_Rect& box, std::vector<SDL_Rect>& out);
   // Whether a quad hides whatever is under it: upright, at full alpha, every texel opaque.
@@ -181,6 +192,7 @@ class Renderer {
   bool clipSet_ = false;
   SDL_Rect clipNow_{};
   std::unordered_map<SDL_Texture*, TextureInfo> info_;
+  size_t shadeBytes_ = 0;
   uint64_t nextTextureId_ = 1;
   // Baked tints: a copy of a texture with a colour and alpha multiplied in, made when the same
   // tint is asked for in two frames running (never for turned pictures: they take their tint as

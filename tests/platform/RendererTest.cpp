@@ -328,6 +328,36 @@ TEST(Renderer, ATurningPictureShowsWhereverWhatIsOverItIsNotOpaque) {
   EXPECT_LE(largestDifference(turning, r.readPixels()), 2);
 }
 
+// Turning for a while, a picture of one grey colour (the rays) is resampled from a byte a texel
+// kept for it rather than from its pixels, and a coloured one (the coin) never is: both look as in
+// their first turned frame, on the screen and in the kept layer.
+TEST(Renderer, APictureTurningForAWhileLooksAsInItsFirstTurnedFrame) {
+  auto engine = test::headlessEngine(true, 540, 1200);
+  picture("Backdrop", nullptr, {0, 0}, {1080, 2400}, {0.2f, 0.3f, 0.5f, 1});
+  Image* rays = picture("Rays", "Graphics/UI/rays", {0, 300}, {1300, 1300}, {1, 0.8f, 0.2f, 0.4f});
+  Image* coin = picture("Coin", "Graphics/UI/coin", {0, -700}, {500, 500}, {1, 0.9f, 0.8f, 0.9f});
+  Renderer& r = *engine->renderer();
+  size_t firstBytes = 0;
+  for (int frame = 0; frame < 40; ++frame) {
+    rays->transform().localEulerAngles.z += 0.3f;
+    coin->transform().localEulerAngles.z -= 0.7f;
+    engine->Frame(true);
+    if (frame == 0) firstBytes = r.keptBytes();
+  }
+  int raysW = 0, raysH = 0;
+  r.spriteTexture(*rays->sprite, 650, 650, &raysW, &raysH);
+  ASSERT_GE(r.keptBytes(), firstBytes + static_cast<size_t>(raysW) * raysH) << "the rays' shade is kept";
+  std::vector<uint8_t> turning = r.readPixels();
+  // Held still, both go into the kept layer, drawn there from the shade too.
+  for (int frame = 0; frame < 2; ++frame) engine->Frame(true);
+  r.invalidate();
+  engine->Frame(true);
+  ASSERT_EQ(r.quadsRedrawn(), 0) << "all of it came from the layer";
+  EXPECT_LE(largestDifference(turning, r.readPixels()), 2);
+  // A renderer that has forgotten everything draws its first turned frame of the pictures.
+  EXPECT_LE(largestDifference(turning, fromScratch(*engine)), 1);
+}
+
 // A picture turned in the screen plane is resampled once by the game; it looks as SDL's own turn
 // of the same texture does.
 TEST(Renderer, ATurnedPictureLooksAsSdlTurnsIt) {
