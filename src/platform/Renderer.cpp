@@ -10,6 +10,8 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <set>
+#include <string_view>
 #include <thread>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -221,6 +223,21 @@ size_t Renderer::keptBytes() const {
   size_t bytes = textureBytes_ + standInBytes_ + shadeBytes_;
   for (const auto& [key, t] : tinted_) bytes += t.bytes;
   return bytes;
+}
+
+void Renderer::sceneChanged(const std::vector<std::string>& resources) {
+  const std::set<std::string> named(resources.begin(), resources.end());
+  for (auto& [key, list] : textures_) {
+    const std::string_view circle = "#circle";
+    std::string_view picture = key;
+    if (picture.ends_with(circle)) picture.remove_suffix(circle.size());
+    if (named.count(std::string(picture))) continue;
+    std::erase_if(list, [&](CachedTexture& t) {
+      if ((!t.texture && !t.job) || static_cast<size_t>(t.w) * t.h * 4 < LARGE_BYTES) return false;
+      dropCached(t);
+      return true;
+    });
+  }
 }
 
 void Renderer::freeLayer() {

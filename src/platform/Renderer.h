@@ -93,6 +93,9 @@ class Renderer {
   void invalidate() { screenKept_ = frameOnScreen_ = false; }
   // Bytes held in pictures' textures and their baked copies.
   size_t keptBytes() const;
+  // Another scene is shown from the next frame: the large pictures it does not name among its
+  // resources (the last scene's) are let go now, before its first frame makes its own.
+  void sceneChanged(const std::vector<std::string>& resources);
   // Past this many bytes of pictures' textures, those not drawn lately are let go (drawn again
   // from their picture when they are next needed).
   void setTextureBudget(size_t bytes) { textureBudget_ = bytes; }

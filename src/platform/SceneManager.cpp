@@ -48,9 +48,10 @@ std::shared_ptr<GameObject> build(const std::string& name, const std::shared_ptr
   return root;
 }
 
-void activate(const std::string& name, std::shared_ptr<GameObject> root) {
+void activate(const std::string& name, std::shared_ptr<GameObject> root, const std::vector<std::string>& resources) {
   Engine& e = Engine::Get();
   e.replaceSceneRoot(root);
+  if (Renderer* r = e.renderer()) r->sceneChanged(resources);
   S().active = name;
   Log::Info("scene " + name + " is active");
   root->awakeComponents();
@@ -66,7 +67,7 @@ void failed(const std::string& name) {
   } catch (const std::exception& e) {
     Log::Error(std::string("the failure screen could not be built: ") + e.what());
   }
-  if (root) activate(SceneManager::FAILURE_SCENE, root);
+  if (root) activate(SceneManager::FAILURE_SCENE, root, {});
 }
 
 // The request under way, for the log line of an ignored one.
@@ -119,7 +120,7 @@ bool SceneManager::LoadSceneNow(const std::string& name) {
     failed(name);
     return false;
   }
-  activate(name, root);
+  activate(name, root, SceneLoader::CollectResources(*file));
   return true;
 }
 
@@ -213,8 +214,9 @@ void SceneManager::Tick() {
     case 3: {
       auto root = p.built;
       std::string name = p.name;
+      std::vector<std::string> resources = std::move(p.resources);
       s.pending.pop_front();
-      activate(name, root);
+      activate(name, root, resources);
       break;
     }
   }

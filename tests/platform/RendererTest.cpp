@@ -574,6 +574,25 @@ TEST(Renderer, APictureOrBakedCopyLetGoIsDrawnAgainAsItWas) {
   }
 }
 
+// When another scene comes, the large pictures it does not name (the last scene's) are let go at
+// once, before its first frame makes its own; those it names stay; one let go that is drawn again
+// looks as it did.
+TEST(Renderer, ANewSceneLetsGoOfTheLargePicturesItDoesNotName) {
+  auto engine = test::headlessEngine(true, 1080, 2400);
+  picture("Backdrop", nullptr, {0, 0}, {1080, 2400}, {0.2f, 0.3f, 0.5f, 1});
+  picture("Chest", "Graphics/UI/chest", {0, 500}, {720, 720});
+  picture("Coin", "Graphics/UI/coin", {0, -500}, {720, 720});
+  engine->Frame(true);
+  Renderer& r = *engine->renderer();
+  const std::vector<uint8_t> before = r.readPixels();
+  const size_t kept = r.keptBytes();
+  r.sceneChanged({"Graphics/UI/coin", "Graphics/UI/star"});
+  EXPECT_LT(r.keptBytes(), kept - (1u << 20)) << "the chest's raster is let go";
+  EXPECT_GT(r.keptBytes(), 1u << 20) << "the coin's is kept";
+  engine->Frame(true);
+  EXPECT_EQ(largestDifference(r.readPixels(), before), 0);
+}
+
 // A picture's texture holds its raster's colours in the renderer's own format, as SDL converts them.
 TEST(Renderer, APicturesTextureHoldsTheColoursOfItsRaster) {
   auto engine = test::headlessEngine(true, 540, 1200);
