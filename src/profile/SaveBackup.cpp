@@ -11,7 +11,6 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <sstream>
 #include <system_error>
 
@@ -47,10 +46,14 @@ std::string checksum(const std::string& text) {
 // The part the checksum covers, written the one way nlohmann writes an object (keys in order).
 std::string covered(const json& keys, const json& files) { return json{{"files", files}, {"keys", keys}}.dump(); }
 
-// Names of files kept beside the store: plain names, never a path.
+// Names of files kept beside the store: plain names, never a path - a letter or digit, then up to
+// 99 letters, digits, '_', '.' and '-', with no "..".
 bool safeFileName(const std::string& name) {
-  static const std::regex pattern("[A-Za-z0-9][A-Za-z0-9_.-]{0,99}");
-  return std::regex_match(name, pattern) && name.find("..") == std::string::npos;
+  const auto plain = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); };
+  if (name.empty() || name.size() > 100 || !plain(name[0])) return false;
+  for (char c : name)
+    if (!plain(c) && c != '_' && c != '.' && c != '-') return false;
+  return name.find("..") == std::string::npos;
 }
 
 // The saved keys whose type the game relies on. Other keys (added by later versions) are taken
