@@ -71,7 +71,7 @@ constexpr long ASIDE_PIXELS = 16 * 1024;
 // or grainy picture would show past that.
 constexpr float STAND_IN_MOST_UP = 1.6f, STAND_IN_MOST_DOWN = 3.0f;
 // A picture of one grey colour drawn turned this many frames running is resampled from its shade.
-constexpr int SHADE_AFTER_FRAMES = 30;
+constexpr int SHADE_AFTER_FRAMES = 4;
 
 // Pictures, texts and the screen's copies are large buffers that come and go with scenes and
 // animations. glibc would move them into its heap after the first few are freed, where a freed
@@ -978,8 +978,8 @@ const Renderer::TextureInfo* Renderer::shadeOf(SDL_Texture* tex, const Uint8* pi
   auto it = info_.find(tex);
   if (it == info_.end()) return nullptr;
   TextureInfo& info = it->second;
-  // Made once it has been drawn turned for a while: a picture turned only on its way somewhere (a
-  // card's flight), or drawn from this texture only while it grows into view, is not worth the copy.
+  // Made once it has been drawn turned a few frames running: a texture that stands in for a frame
+  // or two while a picture grows into view is not worth the copy.
   if (info.turnedFrame + 1 == frame_)
     ++info.turnedFrames;
   else if (info.turnedFrame != frame_)
@@ -993,33 +993,30 @@ const Renderer::TextureInfo* Renderer::shadeOf(SDL_Texture* tex, const Uint8* pi
   std::vector<Uint8> shade(static_cast<size_t>(w) * h);
   // Every texel that shows is of the one colour, and every clear one black or of the colour (SVG
   // rasters colour the clear texels beside their shapes).
-  Uint32 colour = 0;
+  Uint32 colour = 0, clearColour = 0;
   bool seen = false;
-  for (int y = 0; y < h; ++y) {
-    const Uint32* row = reinterpret_cast<const Uint32*>(pixels + static_cast<size_t>(y) * pitch);
-    for (int x = 0; x < w; ++x) {
-      const Uint32 p = row[x], rgb = p & 0xffffff;
-      if (p >> 24) {
-        if (!seen) {
-          colour = rgb;
-          seen = true;
-        }
-        if (rgb != colour) return nullptr;
-      }
-    }
-  }
-  const Uint32 light = colour & 0xff;
-  if (!seen || colour != light * 0x010101u) return nullptr;
   for (int y = 0; y < h; ++y) {
     const Uint32* row = reinterpret_cast<const Uint32*>(pixels + static_cast<size_t>(y) * pitch);
     Uint8* out = shade.data() + static_cast<size_t>(y) * w;
     for (int x = 0; x < w; ++x) {
-      const Uint32 p = row[x], a = p >> 24;
-      if (a == 0 && (p & 0xffffff) != 0 && (p & 0xffffff) != colour) return nullptr;
-      // The faintest opacity shares its byte with a clear texel of the colour: it reads one level up.
-      out[x] = static_cast<Uint8>(a > 1 ? a : a == 1 ? 2 : (p & 0xffffff) ? 1 : 0);
+      const Uint32 p = row[x], a = p >> 24, rgb = p & 0xffffff;
+      if (a > 0) {
+        if (!seen) colour = rgb;
+        seen = true;
+        if (rgb != colour) return nullptr;
+        // The faintest opacity shares its byte with a clear texel of the colour: it reads one level up.
+        out[x] = static_cast<Uint8>(a > 1 ? a : 2);
+      } else if (rgb != 0) {
+        if (clearColour != 0 && rgb != clearColour) return nullptr;
+        clearColour = rgb;
+        out[x] = 1;
+      } else {
+        out[x] = 0;
+      }
     }
   }
+  const Uint32 light = colour & 0xff;
+  if (!seen || colour != light * 0x010101u || (clearColour != 0 && clearColour != colour)) return nullptr;
   info.shade = std::move(shade);
   info.shadeLight = static_cast<Uint8>(light);
   shadeBytes_ += info.shade.size();

@@ -121,8 +121,8 @@ class Renderer {
   struct TextureInfo {
     uint64_t id;
     bool opaque;  // every pixel fully opaque
-    // A picture of one grey colour (the victory's rays: white of every opacity) drawn turned for a
-    // while keeps a byte a texel to be resampled from: a quarter of the memory its pixels take to
+    // A picture of one grey colour (the victory's rays: white of every opacity) drawn turned a few
+    // frames running keeps a byte a texel to be resampled from: a quarter of the memory its pixels take to
     // read for every pixel drawn. 0: clear and black; 1: clear, of the colour; else the opacity.
     uint64_t turnedFrame = 0;
     int turnedFrames = 0;  // frames running
