@@ -65,6 +65,10 @@ class Component : public std::enable_shared_from_this<Component> {
   // do more) and so do tweens that move, turn, scale, colour or fade: hooks that act on what those
   // change are not idle while such tweens run.
   virtual bool IsIdle() { return false; }
+  // For an idle component: the real time (Time::unscaledTime) at which its hooks will act again by
+  // themselves (a countdown on the real clock shows its next second); the frame that reaches it
+  // runs whole. Never, unless it says so.
+  virtual double IdleUntilRealTime() { return std::numeric_limits<double>::infinity(); }
 
   // Routines run their first step at once; they stop when the component is destroyed or its
   // object is deactivated.

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 #include <stdexcept>
 #include <thread>
@@ -356,13 +357,14 @@ void Engine::skipIdleFramesUntil(double notBeyond) {
   skipNotBeyond_ = notBeyond;
 }
 
-bool Engine::idle(const std::vector<Entry>& list) const {
+bool Engine::idle(const std::vector<Entry>& list, double* realDue) const {
   for (const Entry& e : list) {
     if (weakOf(e).expired()) continue;
     Component* c = e.raw;
     if (c->destroyed_ || !c->enabled_ || !c->started_ || !c->gameObject_ || !c->gameObject_->activeInHierarchy())
       continue;
     if (!c->IsIdle()) return false;
+    if (realDue) *realDue = std::min(*realDue, c->IdleUntilRealTime());
   }
   return true;
 }
@@ -371,7 +373,11 @@ bool Engine::skipIdleFrames() {
   if (!Input::Quiet() || SceneManager::Loading() || EventSystem::keyboardFocus()) return false;
   if (!destroyObjects_.empty() || !destroyComponents_.empty() || !retiredRoots_.empty()) return false;
   refreshLists();
-  if (!lists_.pending.empty() || !idle(lists_.fixed) || !idle(lists_.update) || !idle(lists_.late)) return false;
+  // The real time at which an idle component acts again by itself.
+  double realDue = std::numeric_limits<double>::infinity();
+  if (!lists_.pending.empty() || !idle(lists_.fixed, &realDue) || !idle(lists_.update, &realDue) ||
+      !idle(lists_.late, &realDue))
+    return false;
   // When the next thing is due: a routine's wait, a delayed invoke, a tween's start or end.
   double due = skipNotBeyond_;
   for (const Entry& e : lists_.routines) {
@@ -385,8 +391,8 @@ bool Engine::skipIdleFrames() {
   // A frame is passed over only when it ends well before anything is due; the frame that reaches
   // it runs in full. The margin is far above the rounding of the clocks and far below a frame.
   constexpr double MARGIN = 1e-4;
-  const double step = 1.0 / targetFrameRate_;
-  while (Time::time_ + step + MARGIN < due && !quit_) {
+  const double step = 1.0 / targetFrameRate_, realStep = step / Time::timeScale_;
+  while (Time::time_ + step + MARGIN < due && Time::unscaledTime_ + realStep + MARGIN < realDue && !quit_) {
     advanceClocks();
     Input::BeginFrame();  // the last frame's presses and releases are over
     // The fixed steps run: idle ones only count (a countdown). Before a step that would do more,

@@ -134,7 +134,8 @@ class Engine {
   // An entry of a per-hook list for an entry of `all`.
   static Entry listed(const Entry& e) { return {e.raw, {}, e.order, true}; }
   // Every live component of the list says its hooks would change nothing now.
-  bool idle(const std::vector<Entry>& list) const;
+  // `realDue` (when given) comes down to the soonest real time one of them acts again by itself.
+  bool idle(const std::vector<Entry>& list, double* realDue = nullptr) const;
   // Passes over idle frames; true when the last of them was begun and must go on as a whole frame.
   bool skipIdleFrames();
   void runFixedSteps();

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "platform/Button.h"
@@ -193,7 +194,11 @@ void HouseAd::Start() {
 void HouseAd::Update() {
   if (closed_) return;
   if (!closeShown_) {
-    elapsed_ += Time::unscaledDeltaTime();
+    if (!counting_) {
+      counting_ = true;
+      countFrom_ = Time::unscaledTime() - Time::unscaledDeltaTime();
+    }
+    elapsed_ = static_cast<float>(Time::unscaledTime() - countFrom_);
     if (elapsed_ + 1e-4f >= closeDelay_)
       revealClose();
     else if (Text* t = countdownText_.get())
@@ -208,6 +213,23 @@ void HouseAd::LateUpdate() {
   // Whatever else comes to the surviving root while the ad is up stays under it.
   GameObject* o = gameObject();
   if (o->parent() && o->siblingIndex() != o->parent()->childCount() - 1) o->SetAsLastSibling();
+}
+
+bool HouseAd::IsIdle() {
+  GameObject* o = gameObject();
+  if (o->parent() && o->siblingIndex() != o->parent()->childCount() - 1) return false;
+  if (closed_ || closeShown_) return true;  // only a key press (input) would close it
+  // Counting: the number shown changes, and the close button comes, at the times given below.
+  if (!counting_) return false;
+  const Text* t = countdownText_.get();
+  return !t || t->text == std::to_string(secondsLeft());
+}
+
+double HouseAd::IdleUntilRealTime() {
+  if (closed_ || closeShown_ || !counting_) return std::numeric_limits<double>::infinity();
+  // The next second shown (the last one: the close button) comes when the count passes it, with
+  // the count's rounding margin and a little more.
+  return countFrom_ + closeDelay_ - static_cast<double>(secondsLeft() - 1) - 2e-4;
 }
 
 void HouseAd::OnDestroy() {

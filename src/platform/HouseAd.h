@@ -53,13 +53,18 @@ class HouseAd : public Component {
   void Start() override;
   void Update() override;
   void LateUpdate() override;
+  bool IsIdle() override;
+  double IdleUntilRealTime() override;
   void OnDestroy() override;
 
  private:
   void build(const Content& content);
   void revealClose();
   float closeDelay_ = 3;
+  // The countdown counts real seconds from the frame before its first Update.
   float elapsed_ = 0;
+  double countFrom_ = 0;
+  bool counting_ = false;
   bool closeShown_ = false;
   bool closed_ = false;
   Ref<GameObject> close_, countdown_;

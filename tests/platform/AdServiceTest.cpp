@@ -2,6 +2,7 @@
 // the close button after its countdown, presses kept from the scene below, and the failure modes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -15,6 +16,7 @@
 #include "platform/Input.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
+#include "platform/Time.h"
 #include "support/HeadlessEngine.h"
 
 using namespace eng;
@@ -165,6 +167,58 @@ TEST_F(LocalAdServiceTest, ShowPutsTheHouseAdOverEverythingAndTheCloseButtonComp
 
   tap(*engine, below);
   EXPECT_EQ(sceneClicks, 1);
+}
+
+// Idle; after every whole frame's updates writes down what the house ad shows.
+struct AdWatcher : Component {
+  std::vector<std::string> shown;
+  void LateUpdate() override {
+    GameObject* ad = Engine::Get().persistentRoot()->Find(LocalAdService::OVERLAY_NAME);
+    if (!ad) return;
+    GameObject* close = ad->Find("Panel/Close");
+    Text* seconds = ad->Find("Panel/Countdown/Seconds")->GetComponent<Text>();
+    shown.push_back(std::to_string(Time::frameCount()) + " " + seconds->text +
+                    (close->activeInHierarchy() ? " close" : ""));
+  }
+  bool IsIdle() override { return true; }
+};
+
+TEST(HouseAdCountdown, ItsSecondsAndCloseButtonComeInTheSameFramesWhenIdleFramesPassOver) {
+  // The game clock runs twice as fast as the real one (a fast match): the countdown keeps real seconds.
+  auto run = [](bool skip, int64_t& skipped) {
+    auto engine = test::headlessEngine(false, 1080, 2400, 20);
+    Time::setTimeScale(2);
+    auto* watcher = GameObject::Create("watcher")->AddComponent<AdWatcher>();
+    auto service = std::make_shared<LocalAdService>(false);
+    auto rec = std::make_shared<Recorder>();
+    service->Initialize("game", true, rec);
+    engine->RunSeconds(0.4);
+    service->Load("P", rec);
+    engine->RunSeconds(1);
+    service->Show("P", rec);
+    if (skip) engine->skipIdleFramesUntil(Time::time() + 10);
+    engine->RunSeconds(10);
+    skipped = engine->framesSkipped();
+    Time::setTimeScale(1);
+    return watcher->shown;
+  };
+  int64_t skippedOff = 0, skippedOn = 0;
+  std::vector<std::string> everyFrame = run(false, skippedOff), passedOver = run(true, skippedOn);
+  ASSERT_GT(everyFrame.size(), 100u);
+  EXPECT_EQ(everyFrame.front().substr(everyFrame.front().find(' ')), " 3");
+  EXPECT_NE(everyFrame.back().find(" close"), std::string::npos);
+  // Every change of what the ad shows comes in a whole frame, and what it shows there is the same.
+  std::vector<std::string> changes;
+  for (size_t i = 0; i < everyFrame.size(); ++i)
+    if (i == 0 || everyFrame[i].substr(everyFrame[i].find(' ')) != everyFrame[i - 1].substr(everyFrame[i - 1].find(' ')))
+      changes.push_back(everyFrame[i]);
+  EXPECT_EQ(changes.size(), 4u) << "3, 2, 1, then the close button";
+  for (const std::string& c : changes)
+    EXPECT_NE(std::find(passedOver.begin(), passedOver.end(), c), passedOver.end()) << c << " is not a whole frame";
+  for (const std::string& p : passedOver)
+    EXPECT_NE(std::find(everyFrame.begin(), everyFrame.end(), p), everyFrame.end()) << p;
+  EXPECT_EQ(skippedOff, 0);
+  EXPECT_GT(skippedOn, 150) << "of the 200 frames of the countdown and after, most pass over";
 }
 
 TEST_F(LocalAdServiceTest, AnOverlayTakenAwayBeforeItWasClosedIsAFailedShow) {
