@@ -16,6 +16,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/PrefsStore.h"
+#include "platform/Renderer.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/SceneManager.h"
@@ -103,6 +104,10 @@ void GameUIManager::Init(GameManager* gm) {
     if (Button* button = b.get()) button->onClick.AddListener([] { SoundBoard::PlaySoundEffect(SoundEffect::UI_CLICK); });
   for (Ref<GameObject>* bubble : {&floatingEmotePlayer, &floatingEmoteEnemy})
     if (GameObject* o = bubble->get()) o->transform().localScale = {0, 0, 1};
+  // The victory's rays grow from nothing to past the screen's edges as the popup opens: made ahead
+  // while the match is played, their raster stands in for the sizes on the way.
+  if (GameObject* ws = winShine.get())
+    if (Image* rays = ws->GetComponent<Image>(); rays && Renderer::current()) rays->warmAhead(*Renderer::current());
   // A give-up button the match has switched off (the first match) says why under it.
   if (Button* giveUp = btn_giveUp.get(); giveUp && !giveUp->IsInteractable())
     if (GameObject* panel = giveUp->gameObject()->parent())

@@ -14,6 +14,28 @@ void Image::SetNativeSize() {
   if (sprite) transform().setSize(sprite->nativeSize());
 }
 
+void Image::warmAhead(Renderer& r) {
+  if (!sprite || type == Type::Sliced) return;
+  Rect rc = transform().rect();
+  GameObject* parent = gameObject()->parent();
+  Vec3 ps = parent ? parent->transform().lossyScale() : Vec3{1, 1, 1};
+  Rect p = pictureRect(rc);
+  r.warmPicture(*sprite, static_cast<int>(std::ceil(p.w * std::fabs(ps.x))),
+                static_cast<int>(std::ceil(p.h * std::fabs(ps.y))));
+}
+
+Rect Image::pictureRect(const Rect& rc) const {
+  if (!preserveAspect || !sprite) return rc;
+  Vec2 n = sprite->nativeSize();
+  float aspect = n.x / std::max(n.y, 0.001f);
+  float w = rc.w, h = rc.h;
+  if (w / h > aspect)
+    w = h * aspect;
+  else
+    h = w / aspect;
+  return {rc.x + (rc.w - w) / 2, rc.y + (rc.h - h) / 2, w, h};
+}
+
 void Image::draw(Renderer& r, float groupAlpha) {
   Transform& t = transform();
   Rect rc = t.rect();
@@ -84,20 +106,8 @@ void Image::draw(Renderer& r, float groupAlpha) {
     return;
   }
 
-  float x0 = rc.x, y0 = rc.y, x1 = rc.x + rc.w, y1 = rc.y + rc.h;
-  if (preserveAspect) {
-    Vec2 n = sprite->nativeSize();
-    float aspect = n.x / std::max(n.y, 0.001f);
-    float w = rc.w, h = rc.h;
-    if (w / h > aspect)
-      w = h * aspect;
-    else
-      h = w / aspect;
-    x0 = rc.x + (rc.w - w) / 2;
-    y0 = rc.y + (rc.h - h) / 2;
-    x1 = x0 + w;
-    y1 = y0 + h;
-  }
+  const Rect p = pictureRect(rc);
+  float x0 = p.x, y0 = p.y, x1 = p.x + p.w, y1 = p.y + p.h;
   int pw = static_cast<int>(std::ceil((x1 - x0) * sx)), ph = static_cast<int>(std::ceil((y1 - y0) * sy));
   SDL_Texture* tex = r.spriteTexture(*sprite, pw, ph, nullptr, nullptr, circleMask, true);
   if (!tex) return;

@@ -32,6 +32,13 @@ class Image : public Graphic {
   // Sizes the rectangle to the sprite's own size.
   void SetNativeSize();
   void draw(Renderer& renderer, float groupAlpha) override;
+  // Has the picture rasterised ahead, aside, at the size it is drawn at with its own scale at 1
+  // (a picture that will grow into view): see Renderer::warmPicture.
+  void warmAhead(Renderer& renderer);
+
+ private:
+  // Where the picture goes in the rectangle: all of it, or centred at its own aspect.
+  Rect pictureRect(const Rect& rc) const;
 };
 
 }  // namespace eng

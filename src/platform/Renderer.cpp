@@ -1545,6 +1545,47 @@ bool Renderer::standsInFor(const CachedTexture& t, int w) {
          static_cast<float>(t.w) <= static_cast<float>(w) * STAND_IN_MOST_DOWN;
 }
 
+void Renderer::rasterSize(const Sprite& sprite, int w, int h, int& rw, int& rh) {
+  // Fit inside w x h keeping the picture's aspect, as the drawing code expects.
+  Vec2 n = sprite.nativeSize();
+  float scale = std::min(w / std::max(n.x, 1.0f), h / std::max(n.y, 1.0f));
+  rw = std::min(4096, std::max(1, static_cast<int>(std::ceil(n.x * scale))));
+  rh = std::min(4096, std::max(1, static_cast<int>(std::ceil(n.y * scale))));
+}
+
+void Renderer::startAside(const Sprite& sprite, std::vector<CachedTexture>& list, int w, int h, int rw, int rh) {
+  auto job = std::make_shared<AsideJob>();
+  job->path = sprite.path();
+  job->bytes = sprite.bytes();
+  job->askedW = w;
+  job->askedH = h;
+  job->w = rw;
+  job->h = rh;
+  list.push_back({nullptr, rw, rh, frame_, job});
+  textureBytes_ += static_cast<size_t>(rw) * rh * 4;
+  ++pending_;
+  {
+    std::lock_guard<std::mutex> lock(aside_->mutex);
+    aside_->queue.push_back(job);
+  }
+  aside_->wake.notify_one();
+}
+
+void Renderer::warmPicture(const Sprite& sprite, int w, int h) {
+  if (!aside_ || !sprite.isVector()) return;
+  w = std::max(w, 1);
+  h = std::max(h, 1);
+  auto& list = textures_[sprite.path()];
+  for (const auto& t : list) {
+    const float f = std::max(static_cast<float>(t.w) / w, static_cast<float>(t.h) / h);
+    if (f >= 0.87f && f <= 1.35f) return;
+  }
+  int rw = 0, rh = 0;
+  rasterSize(sprite, w, h, rw, rh);
+  startAside(sprite, list, w, h, rw, rh);
+  list.back().warm = true;
+}
+
 bool Renderer::keepAsStandIn(const std::string& key, CachedTexture& t, int w) {
   if (!standsInFor(t, w)) return false;
   auto distance = [w](const CachedTexture& c) { return std::fabs(std::log(static_cast<float>(c.w) / static_cast<float>(w))); };
@@ -1602,6 +1643,7 @@ SDL_Texture* Renderer::spriteTexture(const Sprite& sprite, int w, int h, int* ou
       float f = std::max(fx, fy);
       if (f >= 0.87f && f <= 1.35f) {
         t.lastUse = frame_;
+        t.warm = false;
         if (t.job) return standInFor(key, t, outW, outH);
         if (outW) *outW = t.w;
         if (outH) *outH = t.h;
@@ -1615,11 +1657,8 @@ SDL_Texture* Renderer::spriteTexture(const Sprite& sprite, int w, int h, int* ou
     return list[0].texture;
   }
   const std::string& bytes = sprite.bytes();
-  // Fit inside w x h keeping the picture's aspect, as the drawing code expects.
-  Vec2 n = sprite.nativeSize();
-  float scale = std::min(w / std::max(n.x, 1.0f), h / std::max(n.y, 1.0f));
-  int rw_ = std::min(4096, std::max(1, static_cast<int>(std::ceil(n.x * scale))));
-  int rh_ = std::min(4096, std::max(1, static_cast<int>(std::ceil(n.y * scale))));
+  int rw_ = 0, rh_ = 0;
+  rasterSize(sprite, w, h, rw_, rh_);
   bool aside = aside_ && standIn && sprite.isVector() && !circle && static_cast<long>(rw_) * rh_ >= ASIDE_PIXELS &&
               ((standIns_.count(key) && standsInFor(standIns_[key], rw_)) ||
                std::any_of(list.begin(), list.end(), [&](const CachedTexture& t) { return standsInFor(t, rw_); }));
@@ -1627,7 +1666,8 @@ SDL_Texture* Renderer::spriteTexture(const Sprite& sprite, int w, int h, int* ou
   // growing into view is rasterised at several sizes on its way): let them go before the new one.
   // Made aside, the one drawn last stands in until the new one arrives.
   std::erase_if(list, [&](CachedTexture& t) {
-    if ((!t.texture && !t.job) || t.lastUse == frame_ || static_cast<size_t>(t.w) * t.h * 4 < LARGE_BYTES) return false;
+    if ((!t.texture && !t.job) || t.warm || t.lastUse == frame_ || static_cast<size_t>(t.w) * t.h * 4 < LARGE_BYTES)
+      return false;
     if (!aside || !keepAsStandIn(key, t, rw_)) dropCached(t);
     return true;
   });
@@ -1646,21 +1686,7 @@ SDL_Texture* Renderer::spriteTexture(const Sprite& sprite, int w, int h, int* ou
   // what it holds free, so that the two do not come on top of them.
   if (static_cast<size_t>(rw_) * rh_ * 4 >= LARGE_BYTES * 4) heapGivesBackFreePages();
   if (aside) {
-    auto job = std::make_shared<AsideJob>();
-    job->path = sprite.path();
-    job->bytes = bytes;
-    job->askedW = w;
-    job->askedH = h;
-    job->w = rw_;
-    job->h = rh_;
-    list.push_back({nullptr, rw_, rh_, frame_, job});
-    textureBytes_ += static_cast<size_t>(rw_) * rh_ * 4;
-    ++pending_;
-    {
-      std::lock_guard<std::mutex> lock(aside_->mutex);
-      aside_->queue.push_back(job);
-    }
-    aside_->wake.notify_one();
+    startAside(sprite, list, w, h, rw_, rh_);
     return standInFor(key, list.back(), outW, outH);
   }
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
@@ -1720,7 +1746,7 @@ void Renderer::evict() {
       for (auto& t : list)
         if (t.job) wanted = t.w;
       std::erase_if(list, [&](CachedTexture& t) {
-        if (t.lastUse == latest || t.lastUse + SIZE_KEEP_FRAMES >= frame_) return false;
+        if (t.warm || t.lastUse == latest || t.lastUse + SIZE_KEEP_FRAMES >= frame_) return false;
         if (wanted == 0 || !keepAsStandIn(k, t, wanted)) dropCached(t);
         return true;
       });

@@ -61,6 +61,9 @@ class Renderer {
   // raster of them already made stands in (off: every raster is made when it is asked for). Which
   // rasters are made and kept is the same either way; only when each arrives differs.
   void rasteriseAside(bool on);
+  // With pictures rasterised aside, makes a raster of the sprite for about w x h pixels ahead of
+  // its first drawing (a picture that will grow into view); nothing otherwise.
+  void warmPicture(const Sprite& sprite, int w, int h);
   // Waits for the pictures being rasterised aside and puts them in place (before a screenshot).
   void finishRasters();
   // Pictures asked for and still being rasterised aside.
@@ -216,6 +219,8 @@ class Renderer {
     uint64_t lastUse = 0;
     // Set while the raster is being made aside (the texture is null until it arrives).
     std::shared_ptr<AsideJob> job;
+    // Made ahead and not drawn yet: not let go for the sizes drawn before it.
+    bool warm = false;
   };
   std::map<std::string, std::vector<CachedTexture>> textures_;
   // A raster let go while another size of its picture is being made aside: drawn in its place
@@ -229,6 +234,10 @@ class Renderer {
   void landRaster(const std::string& key, CachedTexture& t, bool freeStandIn);
   void waitFor(AsideJob& job);
   void landed(AsideJob& job);
+  // The raster's size for a picture asked for at about w x h pixels (its aspect kept).
+  static void rasterSize(const Sprite& sprite, int w, int h, int& rw, int& rh);
+  // Hands a raster of the picture at rw x rh to the worker; its entry goes at the end of `list`.
+  void startAside(const Sprite& sprite, std::vector<CachedTexture>& list, int w, int h, int rw, int rh);
   // Whether a raster may be drawn in place of one w pixels wide of the same picture.
   static bool standsInFor(const CachedTexture& t, int w);
   // Moves a raster let go out of the cache into the picture's stand-in when it is the nearest to

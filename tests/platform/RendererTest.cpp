@@ -677,6 +677,49 @@ TEST(Renderer, APictureRasterisedAsideShowsItsNearestRasterMeanwhileAndThenItsel
   EXPECT_EQ(aside.kept, atOnce.kept) << "the same rasters kept";
 }
 
+// A picture made ahead, before it is first drawn, stands in from its first size on, is not let go
+// for the sizes drawn before its own, and is then drawn itself without another raster.
+TEST(Renderer, APictureMadeAheadStandsInUntilItsOwnSizeIsDrawn) {
+  auto engine = test::headlessEngine(true, 540, 1200);
+  picture("Backdrop", nullptr, {0, 0}, {1080, 2400}, {0.2f, 0.3f, 0.5f, 1});
+  Image* chest = picture("Chest", "Graphics/UI/chest", {0, 0}, {600, 600});
+  chest->gameObject()->SetActive(false);
+  Renderer& r = *engine->renderer();
+  engine->Frame(true);
+  r.rasteriseAside(true);
+  chest->warmAhead(r);  // 300 pixels, two reference units to one
+  chest->transform().sizeDelta = {1360, 1360};
+  chest->warmAhead(r);  // 680 pixels: over a megabyte
+  EXPECT_EQ(r.rastersPending(), 2u);
+  r.finishRasters();
+  struct Step {
+    float size;
+    size_t pending;
+    const char* what;
+  };
+  const Step steps[] = {
+      {320, 1, "160 pixels: made aside, the 300 made ahead standing in"},
+      {600, 0, "300 pixels: its own size, drawn at once"},
+      {1360, 0, "680 pixels: the large one made ahead, drawn at once"},
+  };
+  chest->gameObject()->SetActive(true);
+  for (const Step& step : steps) {
+    chest->transform().sizeDelta = {step.size, step.size};
+    engine->Frame(true);
+    EXPECT_EQ(r.rastersPending(), step.pending) << step.what;
+    EXPECT_GT(r.keptBytes(), size_t{680} * 680 * 4) << step.what << ": the large one is not let go before its turn";
+    r.finishRasters();
+  }
+  engine->Frame(true);
+  const std::vector<uint8_t> ahead = r.readPixels();
+  engine.reset();
+  auto plain = test::headlessEngine(true, 540, 1200);
+  picture("Backdrop", nullptr, {0, 0}, {1080, 2400}, {0.2f, 0.3f, 0.5f, 1});
+  picture("Chest", "Graphics/UI/chest", {0, 0}, {1360, 1360});
+  plain->Frame(true);
+  EXPECT_EQ(largestDifference(ahead, plain->renderer()->readPixels()), 0);
+}
+
 // A picture whose file cannot be read at its new size says so once its raster was to arrive, and
 // then shows nothing, as when it is read on the spot.
 TEST(Renderer, APictureRasterisedAsideStillReportsAFaultyFile) {
