@@ -2,6 +2,9 @@
 // placing of one child along one axis.
 #include "platform/LayoutGroup.h"
 
+#include <initializer_list>
+#include <utility>
+
 #include "platform/ContentSizeFitter.h"
 #include "platform/GameObject.h"
 #include "platform/LayoutUtility.h"
@@ -96,57 +99,104 @@ void LayoutGroup::rebuild() {
   }
 }
 
-void LayoutGroup::signature(std::vector<float>& sig, std::vector<const void*>& ids) const {
+// Takes a signature down, or - given the one taken last time - only says whether the new one
+// differs from it, value by value, without writing it anywhere.
+class LayoutGroup::SignatureSink {
+ public:
+  SignatureSink(std::vector<float>& sig, std::vector<const void*>& ids) : sig_(&sig), ids_(&ids) {}
+  SignatureSink(const std::vector<float>& last, const std::vector<const void*>& lastIds)
+      : last_(&last), lastIds_(&lastIds) {}
+  void add(std::initializer_list<float> values) { add(values.begin(), values.size()); }
+  void add(const float* values, size_t n) {
+    if (sig_) {
+      sig_->insert(sig_->end(), values, values + n);
+      return;
+    }
+    if (differs_ || at_ + n > last_->size()) {
+      differs_ = true;
+      return;
+    }
+    // As the lists' == compares them: a value that is not equal to itself never matches.
+    for (size_t i = 0; i < n; ++i)
+      if (!((*last_)[at_ + i] == values[i])) differs_ = true;
+    at_ += n;
+  }
+  void id(const void* child) {
+    if (ids_) {
+      ids_->push_back(child);
+      return;
+    }
+    if (differs_ || idAt_ >= lastIds_->size() || (*lastIds_)[idAt_] != child) differs_ = true;
+    ++idAt_;
+  }
+  // Compared in full: the new signature is not the last one.
+  bool differs() const { return differs_ || at_ != last_->size() || idAt_ != lastIds_->size(); }
+
+ private:
+  std::vector<float>* sig_ = nullptr;
+  std::vector<const void*>* ids_ = nullptr;
+  const std::vector<float>* last_ = nullptr;
+  const std::vector<const void*>* lastIds_ = nullptr;
+  size_t at_ = 0, idAt_ = 0;
+  bool differs_ = false;
+};
+
+void LayoutGroup::signature(SignatureSink& sink) {
   const Transform& t = transform();
   Vec2 s = t.size();
-  sig.insert(sig.end(), {s.x, s.y, static_cast<float>(padding.left), static_cast<float>(padding.right),
-                         static_cast<float>(padding.top), static_cast<float>(padding.bottom),
-                         static_cast<float>(childAlignment)});
+  sink.add({s.x, s.y, static_cast<float>(padding.left), static_cast<float>(padding.right),
+            static_cast<float>(padding.top), static_cast<float>(padding.bottom), static_cast<float>(childAlignment)});
   if (auto* f = gameObject()->GetComponent<ContentSizeFitter>())
-    sig.insert(sig.end(), {f->enabled() ? 1.0f : 0.0f, static_cast<float>(f->horizontalFit),
-                           static_cast<float>(f->verticalFit)});
-  appendSignature(sig);
+    sink.add({f->enabled() ? 1.0f : 0.0f, static_cast<float>(f->horizontalFit), static_cast<float>(f->verticalFit)});
+  groupSig_.clear();
+  appendSignature(groupSig_);
+  sink.add(groupSig_.data(), groupSig_.size());
   for (auto& child : gameObject()->children()) {
     GameObject* ch = child.get();
     if (!ch->activeSelf() || ch->destroyed() || LayoutUtility::IgnoresLayout(ch)) continue;
-    ids.push_back(ch);
+    sink.id(ch);
     const Transform& ct = ch->transform();
-    sig.insert(sig.end(), {ct.pivot.x, ct.pivot.y, ct.anchorMin.x, ct.anchorMin.y, ct.anchorMax.x, ct.anchorMax.y});
+    sink.add({ct.pivot.x, ct.pivot.y, ct.anchorMin.x, ct.anchorMin.y, ct.anchorMax.x, ct.anchorMax.y});
     Vec2 cs = ct.size();
     for (int axis = 0; axis < 2; ++axis) {
       if (controlsChildSize(axis)) {
         float min, preferred, flexible;
         LayoutUtility::GetSizes(ch, axis, min, preferred, flexible);
-        sig.insert(sig.end(), {min, preferred, flexible});
+        sink.add({min, preferred, flexible});
       } else {
-        sig.push_back(axis == 0 ? cs.x : cs.y);
+        sink.add({axis == 0 ? cs.x : cs.y});
       }
     }
   }
 }
 
+void LayoutGroup::takeSignature() {
+  lastSig_.clear();
+  lastIds_.clear();
+  SignatureSink sink(lastSig_, lastIds_);
+  signature(sink);
+}
+
+bool LayoutGroup::signatureChanged() {
+  // Compared as it is taken: this runs for every group every frame.
+  SignatureSink sink(std::as_const(lastSig_), std::as_const(lastIds_));
+  signature(sink);
+  return sink.differs();
+}
+
 void LayoutGroup::LateUpdate() {
   if (!enabled()) return;
-  // Taken into buffers kept from frame to frame: this runs for every group every frame.
-  scratchSig_.clear();
-  scratchIds_.clear();
-  signature(scratchSig_, scratchIds_);
-  if (!dirty_ && scratchSig_ == lastSig_ && scratchIds_ == lastIds_) return;
+  if (!dirty_ && !signatureChanged()) return;
   rebuild();
   dirty_ = false;
   // Taken again: the pass itself may have resized the group (a size fitter).
-  lastSig_.clear();
-  lastIds_.clear();
-  signature(lastSig_, lastIds_);
+  takeSignature();
 }
 
 bool LayoutGroup::IsIdle() {
   if (!enabled()) return true;
   if (dirty_) return false;
-  scratchSig_.clear();
-  scratchIds_.clear();
-  signature(scratchSig_, scratchIds_);
-  return scratchSig_ == lastSig_ && scratchIds_ == lastIds_;
+  return !signatureChanged();
 }
 
 namespace {
@@ -165,9 +215,7 @@ void LayoutGroup::ForceRebuild() {
   if (!enabled()) return;
   rebuild();
   dirty_ = false;
-  lastSig_.clear();
-  lastIds_.clear();
-  signature(lastSig_, lastIds_);
+  takeSignature();
   rebuildBelow(gameObject());
 }
 

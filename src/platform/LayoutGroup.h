@@ -101,13 +101,17 @@ class LayoutGroup : public Component {
   // children_ = rectChildren(), in place.
   void gatherChildren();
   void rebuild();
-  void signature(std::vector<float>& sig, std::vector<const void*>& ids) const;
+  class SignatureSink;
+  // What the arrangement depends on: the group's size and settings, its children and their sizes.
+  void signature(SignatureSink& sink);
+  void takeSignature();
+  // The signature differs from the one taken at the last arrangement.
+  bool signatureChanged();
   Totals totals_[2];
   bool dirty_ = true;
   std::vector<float> lastSig_;
   std::vector<const void*> lastIds_;
-  std::vector<float> scratchSig_;
-  std::vector<const void*> scratchIds_;
+  std::vector<float> groupSig_;  // the subclass's settings, taken each time
 };
 
 // Scene fields every layout group has; called from each concrete group's registration.
