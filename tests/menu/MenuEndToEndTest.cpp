@@ -30,7 +30,8 @@ struct ScriptedTurn {
 // Which hand card glows and which tile is marked in each of the player's turns of the first match.
 constexpr ScriptedTurn FIRST_MATCH[] = {{0, 0}, {2, 5}, {2, 3}, {2, 6}, {2, 7}, {0, 4}, {0, 6}, {2, 3}};
 
-int runProgram(const std::string& args, const fs::path& out) {
+// Runs the game with ARGS, its output into the file OUT; the exit code (-1 when it did not exit).
+int runProgramInto(const std::string& args, const fs::path& out) {
   std::string cmd = std::string(NINEFOLD_GAME_EXE) + " " + args + " > " + out.string() + " 2>&1";
   int status = std::system(cmd.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -138,9 +139,9 @@ TEST(MenuEndToEnd, ANewPlayerGoesTheWholeWayRoundWithSoundAndPlaysInAnUnlockedAr
   fs::path script = dir / "whole-way-round.script";
   std::ofstream(script) << wholeWayRound(dir);
 
-  const int code = runProgram("--headless --dev --size 1080x2400 --seed 5 --data-dir " + (dir / "data").string() +
-                                  " --script " + script.string(),
-                              dir / "output.txt");
+  const int code = runProgramInto("--headless --dev --size 1080x2400 --seed 5 --data-dir " + (dir / "data").string() +
+                                      " --script " + script.string(),
+                                  dir / "output.txt");
   const std::string log = test::readFile(dir / "data" / "game.log");
   ASSERT_EQ(code, 0) << test::readFile(dir / "output.txt");
   EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
