@@ -290,12 +290,15 @@ SDL_Rect uvRect(const float uv[4], int tw, int th) {
           std::max(1, static_cast<int>(std::lround((uv[3] - uv[1]) * th)))};
 }
 
-// Whether every pixel of `r` in 32-bit pixels with alpha in the top byte is fully opaque.
+// Whether every pixel of `r` in 32-bit pixels with alpha in the top byte is fully opaque. A row is
+// looked at whole (the pixels ANDed together, which the compiler does many at a time): a
+// full-screen backdrop in a fraction of a millisecond instead of a few.
 bool allOpaque(const Uint8* pixels, int pitch, const SDL_Rect& r) {
   for (int y = r.y; y < r.y + r.h; ++y) {
     const Uint32* row = reinterpret_cast<const Uint32*>(pixels + static_cast<size_t>(y) * pitch);
-    for (int x = r.x; x < r.x + r.w; ++x)
-      if ((row[x] >> 24) != 0xff) return false;
+    Uint32 all = 0xffffffffu;
+    for (int x = r.x; x < r.x + r.w; ++x) all &= row[x];
+    if ((all >> 24) != 0xff) return false;
   }
   return true;
 }
