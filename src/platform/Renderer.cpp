@@ -1498,12 +1498,14 @@ void Renderer::landRaster(const std::string& key, CachedTexture& t, bool freeSta
   }
   --pending_;
   textureBytes_ -= static_cast<size_t>(t.w) * t.h * 4;
-  // The stand-in goes before the new texture is made (once no other size is on its way), so that
-  // the two are never held together with the raster's own pixels.
+  // The stand-in goes before the new texture is made, so that the two are never held together with
+  // the raster's own pixels: when no other size is on its way, or the new raster is the larger (a
+  // smaller size asked for earlier arriving late keeps it for the larger one still to come).
   const auto& others = textures_[key];
   const bool lastOnItsWay =
       std::none_of(others.begin(), others.end(), [](const CachedTexture& o) { return o.job != nullptr; });
-  if (auto it = standIns_.find(key); freeStandIn && lastOnItsWay && it != standIns_.end()) {
+  if (auto it = standIns_.find(key);
+      freeStandIn && it != standIns_.end() && (lastOnItsWay || job->surface == nullptr || job->w >= it->second.w)) {
     letGo(it->second.texture);
     standInBytes_ -= static_cast<size_t>(it->second.w) * it->second.h * 4;
     standIns_.erase(it);
