@@ -1102,31 +1102,32 @@ int Tweener::ActiveCount() {
 
 double Tweener::IdleFor() {
   Registry& r = registry();
-  if (!r.pending.empty()) return 0;
   double idle = INF;
-  for (auto& c : r.active) {
-    if (c->killed || c->complete || c->nested || c->paused) continue;
-    if (!c->ticked) return 0;
-    const double wait = c->started ? 0.0 : c->delay - c->delayElapsed;
-    // A look-only tween that calls nothing when it starts plays its start over passed frames too.
-    if (!c->started && (c->isSequence() || !c->lookOnly || c->updateActs() || c->startActs())) {
-      idle = std::min(idle, wait);
-      continue;
+  // A tween made since the last tick takes its first step at the next one, passed over or not,
+  // and counts as one that has not started yet.
+  for (const auto* list : {&r.active, &r.pending})
+    for (auto& c : *list) {
+      if (c->killed || c->complete || c->nested || c->paused) continue;
+      const double wait = c->started ? 0.0 : c->delay - c->delayElapsed;
+      // A look-only tween that calls nothing when it starts plays its start over passed frames too.
+      if (!c->started && (c->isSequence() || !c->lookOnly || c->updateActs() || c->startActs())) {
+        idle = std::min(idle, wait);
+        continue;
+      }
+      // A playing tween is quiet only while it changes nothing but looks and calls nothing: until
+      // its loop ends (when something listens for that) or it ends (when something runs then).
+      if (c->isSequence()) {
+        const double quiet = c->quietFor();
+        if (quiet <= 0) return 0;
+        idle = std::min(idle, quiet);
+        continue;
+      }
+      if (!c->lookOnly || c->updateActs()) return 0;
+      double d = c->loopDuration();
+      if (c->onStepComplete && d > 0)
+        idle = std::min(idle, wait + (std::floor(c->elapsed / d + EPS) + 1) * d - c->elapsed);
+      if (!c->endless() && c->endActs()) idle = std::min(idle, wait + c->totalDuration() - c->elapsed);
     }
-    // A playing tween is quiet only while it changes nothing but looks and calls nothing: until
-    // its loop ends (when something listens for that) or it ends (when something runs then).
-    if (c->isSequence()) {
-      const double quiet = c->quietFor();
-      if (quiet <= 0) return 0;
-      idle = std::min(idle, quiet);
-      continue;
-    }
-    if (!c->lookOnly || c->updateActs()) return 0;
-    double d = c->loopDuration();
-    if (c->onStepComplete && d > 0)
-      idle = std::min(idle, wait + (std::floor(c->elapsed / d + EPS) + 1) * d - c->elapsed);
-    if (!c->endless() && c->endActs()) idle = std::min(idle, wait + c->totalDuration() - c->elapsed);
-  }
   return std::max(0.0, idle);
 }
 

@@ -381,9 +381,9 @@ struct WholeFrames : Component {
 };
 
 TEST(Engine, LookOnlyTweensThatCallNothingStartAndEndInPassedOverFrames) {
-  // Frame 1 is at 0.05 s: the banner's move starts in frame 7 and ends in frame 15, the pulsing
-  // timeline's parts meet every 0.25 s for ever, the fade (which calls back) starts in frame 9 and
-  // ends in frame 13.
+  // Frame 2 is at 0.1 s: the move and the fade take their first step in frame 3, the banner's move
+  // starts in frame 8 and ends in frame 16, the pulsing timeline's parts meet every 0.25 s for
+  // ever, the fade (which calls back) starts in frame 10 and ends in frame 14.
   auto run = [](bool skip, std::vector<int64_t>& whole, int64_t& skipped) {
     auto engine = test::headlessEngine(false, 1080, 2400, 20);
     std::vector<std::string> trace;
@@ -398,11 +398,12 @@ TEST(Engine, LookOnlyTweensThatCallNothingStartAndEndInPassedOverFrames) {
       trace.push_back(what + " " + std::to_string(Time::frameCount()) + " banner " + std::to_string(b.x) + " icon " +
                       std::to_string(icon->transform().localScale.x) + " dim " + std::to_string(dim->color.a));
     };
-    Tweener::Move(banner, {300, 0, 0}, 0.4f).SetDelay(0.3f);
     Tweener::Sequence(icon)
         .Append(Tweener::Scale(icon, 1.2f, 0.25f))
         .Append(Tweener::Scale(icon, 1.0f, 0.25f))
         .SetLoops(-1, LoopType::Restart);
+    engine->Frame(false);  // the timeline starts
+    Tweener::Move(banner, {300, 0, 0}, 0.4f).SetDelay(0.3f);
     Tweener::FadeGraphic(dim, 0.5f, 0.2f).SetDelay(0.4f).OnStart([&] { mark("fade starts"); });
     w->StartCoroutine([](std::function<void(const std::string&)> m) -> Routine {
       co_await Seconds(0.52);
@@ -424,10 +425,11 @@ TEST(Engine, LookOnlyTweensThatCallNothingStartAndEndInPassedOverFrames) {
   EXPECT_EQ(passedOver, everyFrame) << "the same values at the same frames";
   ASSERT_EQ(everyFrame.size(), 4u);
   EXPECT_EQ(skippedOff, 0);
-  // Whole: the first frame, the new tweens' first step, the fade's start (its callback), the
-  // routine's two wakes and the last frame the run allows.
-  EXPECT_EQ(wholeOn, (std::vector<int64_t>{1, 2, 9, 12, 28, 40}))
-      << "the move's start and end, the parts' meetings and the fade's end call nothing: they pass over";
+  // Whole: the first two frames, the fade's start (its callback), the routine's two wakes and the
+  // last frame the run allows.
+  EXPECT_EQ(wholeOn, (std::vector<int64_t>{1, 2, 10, 13, 29, 40}))
+      << "the new tweens' first step, the move's start and end, the parts' meetings and the fade's end call "
+         "nothing: they pass over";
 }
 
 TEST(Engine, InvokeCallsAnOperationByNameAfterTheDelay) {
