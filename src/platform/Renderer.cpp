@@ -1499,13 +1499,15 @@ void Renderer::landRaster(const std::string& key, CachedTexture& t, bool freeSta
   --pending_;
   textureBytes_ -= static_cast<size_t>(t.w) * t.h * 4;
   // The stand-in goes before the new texture is made, so that the two are never held together with
-  // the raster's own pixels: when no other size is on its way, or the new raster is the larger (a
-  // smaller size asked for earlier arriving late keeps it for the larger one still to come).
+  // the raster's own pixels: when no other size is on its way, when the new raster is the larger or
+  // a large one (a small size asked for earlier arriving late keeps it for the one still to come).
   const auto& others = textures_[key];
   const bool lastOnItsWay =
       std::none_of(others.begin(), others.end(), [](const CachedTexture& o) { return o.job != nullptr; });
   if (auto it = standIns_.find(key);
-      freeStandIn && it != standIns_.end() && (lastOnItsWay || job->surface == nullptr || job->w >= it->second.w)) {
+      freeStandIn && it != standIns_.end() &&
+      (lastOnItsWay || job->surface == nullptr || job->w >= it->second.w ||
+       static_cast<size_t>(job->w) * job->h * 4 >= LARGE_BYTES)) {
     letGo(it->second.texture);
     standInBytes_ -= static_cast<size_t>(it->second.w) * it->second.h * 4;
     standIns_.erase(it);
