@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <limits>
 #include <vector>
@@ -915,29 +916,55 @@ SequenceHandle& SequenceHandle::InsertCallback(float atTime, std::function<void(
 // ---------------------------------------------------------------------------------------------
 // Making tweens
 
+namespace {
+// A move puts its object at a place on the screen step after step, mostly under a parent that
+// stays where it is: the parent's inverse is worked out again only when the parent's matrix
+// changed (bit for bit), so every step lands exactly where Transform::setPosition puts it.
+struct ParentInverse {
+  Mat4 world, inverse;
+  bool known = false;
+};
+
+void placeAt(GameObject* o, Vec3 world, ParentInverse& cache) {
+  Transform& t = o->transform();
+  Transform* p = t.parent();
+  if (!p) {
+    t.setPosition(world);
+    return;
+  }
+  const Mat4 w = p->worldMatrix();
+  if (!cache.known || std::memcmp(w.m, cache.world.m, sizeof w.m) != 0) {
+    cache.world = w;
+    cache.inverse = w.inverse();
+    cache.known = true;
+  }
+  t.setLocalPosition(cache.inverse.apply(world));
+}
+}  // namespace
+
 TweenHandle Tweener::Move(GameObject* o, Vec3 to, float duration) {
   return TweenHandle(property<Vec3>(
       o, "Move", to, duration, [o] { return o->transform().position(); },
-      [o](const Vec3& v) { o->transform().setPosition(v); }, {}, true));
+      [o, cache = ParentInverse()](const Vec3& v) mutable { placeAt(o, v, cache); }, {}, true));
 }
 
 TweenHandle Tweener::MoveX(GameObject* o, float x, float duration) {
   return TweenHandle(property<float>(
       o, "MoveX", x, duration, [o] { return o->transform().position().x; },
-      [o](const float& v) {
+      [o, cache = ParentInverse()](const float& v) mutable {
         Vec3 p = o->transform().position();
         p.x = v;
-        o->transform().setPosition(p);
+        placeAt(o, p, cache);
       }, {}, true));
 }
 
 TweenHandle Tweener::MoveY(GameObject* o, float y, float duration) {
   return TweenHandle(property<float>(
       o, "MoveY", y, duration, [o] { return o->transform().position().y; },
-      [o](const float& v) {
+      [o, cache = ParentInverse()](const float& v) mutable {
         Vec3 p = o->transform().position();
         p.y = v;
-        o->transform().setPosition(p);
+        placeAt(o, p, cache);
       }, {}, true));
 }
 

@@ -114,6 +114,27 @@ TEST_F(TweenerTest, AMoveReachesItsTargetAfterItsDurationAndNotBefore) {
   EXPECT_EQ(h.Elapsed(), 0);
 }
 
+TEST_F(TweenerTest, AMoveUnderAParentThatMovesTurnsAndGrowsMeanwhileStaysOnItsScreenPath) {
+  GameObject* parent = object("parent");
+  GameObject* o = object("child");
+  o->SetParent(parent);
+  parent->transform().setLocalPosition({10, 20, 0});
+  o->transform().setLocalPosition({5, 5, 0});
+  const Vec3 from = o->transform().position(), to{200, -40, 0};
+  Tweener::Move(o, to, 1.0f).SetEase(Ease::Linear);
+  for (int step = 1; step <= 60; ++step) {
+    // The parent stands still for a while, then moves, turns and grows under the move.
+    if (step == 20) parent->transform().setLocalPosition({-30, 60, 0});
+    if (step == 35) parent->transform().localEulerAngles = {0, 0, 90};
+    if (step == 45) parent->transform().localScale = {2, 0.5f, 1};
+    tick(FRAME);
+    const float k = static_cast<float>(step) / 60;
+    const Vec3 p = o->transform().position();
+    EXPECT_NEAR(p.x, from.x + (to.x - from.x) * k, 1e-3) << "step " << step;
+    EXPECT_NEAR(p.y, from.y + (to.y - from.y) * k, 1e-3) << "step " << step;
+  }
+}
+
 TEST_F(TweenerTest, ADelayHoldsTheStartAndTheStartValueIsReadWhenItEnds) {
   GameObject* o = object();
   Counts first, second;
