@@ -129,6 +129,9 @@ struct Renderer::Aside {
   // Rasters made and not yet put in place: the next is begun only once they are, so that no more
   // than one raster's pixels wait beside the one being made.
   int waiting = 0;
+  // A raster is being made on the worker (one called off goes on to its end): the main thread
+  // making one itself waits for it, so that no two rasters' pixels are made at once.
+  bool busy = false;
   bool stop = false;
   std::thread thread;
 };
@@ -1413,6 +1416,7 @@ void Renderer::rasteriseAside(bool on) {
       std::shared_ptr<AsideJob> job = a->queue.back();
       a->queue.pop_back();
       job->started = true;
+      a->busy = true;
       lock.unlock();
       SDL_Surface *surface = nullptr, *owner = nullptr;
       std::string error;
@@ -1428,6 +1432,7 @@ void Renderer::rasteriseAside(bool on) {
         job->waits = true;
       }
       job->done = true;
+      a->busy = false;
       a->finished.notify_all();
     }
   });
@@ -1437,6 +1442,7 @@ void Renderer::finishRasters() { landRasters(true); }
 
 void Renderer::waitFor(AsideJob& job) {
   std::unique_lock<std::mutex> lock(aside_->mutex);
+  aside_->finished.wait(lock, [&] { return !aside_->busy || job.started; });
   if (!job.started) {
     // Not begun yet: made here rather than waited for.
     std::erase_if(aside_->queue, [&](const std::shared_ptr<AsideJob>& j) { return j.get() == &job; });
