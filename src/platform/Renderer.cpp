@@ -70,6 +70,10 @@ constexpr long ASIDE_PIXELS = 16 * 1024;
 // A raster stands in for another size of its picture only this much smaller or larger: a blurred
 // or grainy picture would show past that.
 constexpr float STAND_IN_MOST_UP = 1.6f, STAND_IN_MOST_DOWN = 3.0f;
+// Stretched copies of scaled pictures are kept up to this many bytes in all.
+constexpr size_t SCALED_MOST_BYTES = 2u << 20;
+// ... for pictures drawn at one size this many frames running.
+constexpr int SCALED_AFTER_FRAMES = 10;
 // A picture of one grey colour drawn turned this many frames running is resampled from its shade.
 constexpr int SHADE_AFTER_FRAMES = 4;
 
@@ -211,6 +215,10 @@ void Renderer::clearCaches() {
   textureBytes_ = 0;
   for (auto& [k, t] : tinted_) SDL_DestroyTexture(t.texture);
   tinted_.clear();
+  for (auto& [k, t] : scaled_) SDL_DestroyTexture(t.texture);
+  scaled_.clear();
+  scaledBytes_ = 0;
+  scaledAsked_.clear();
   tintAsked_.clear();
   opaqueRegions_.clear();
   freeLayer();
@@ -225,6 +233,7 @@ void Renderer::clearCaches() {
 size_t Renderer::keptBytes() const {
   size_t bytes = textureBytes_ + standInBytes_ + shadeBytes_;
   for (const auto& [key, t] : tinted_) bytes += t.bytes;
+  bytes += scaledBytes_;
   return bytes;
 }
 
@@ -847,6 +856,64 @@ SDL_Texture* Renderer::tinted(SDL_Texture* tex, const TextureInfo& info, SDL_Col
   return out;
 }
 
+SDL_Texture* Renderer::scaledCopy(const Item& item, SDL_Texture* tex, const SDL_Rect& src, int w, int h) {
+  // Only small pictures (no memory to speak of), and not under a mask's clip (SDL stretches a clipped
+  // picture from the clip's edge, a little differently from the whole).
+  const size_t bytes = static_cast<size_t>(w) * h * 4;
+  if (!software_ || item.clipped || w <= 0 || h <= 0 || bytes >= LARGE_BYTES) return nullptr;
+  const SDL_Color c = item.color;
+  const ScaledKey key{item.textureId, (Uint32(c.r) << 24) | (Uint32(c.g) << 16) | (Uint32(c.b) << 8) | c.a,
+                      src.x, src.y, src.w, src.h, w, h};
+  if (auto it = scaled_.find(key); it != scaled_.end()) {
+    if (it->second.from == tex) {
+      it->second.lastUse = frame_;
+      return it->second.texture;
+    }
+    SDL_DestroyTexture(it->second.texture);
+    scaledBytes_ -= bytes;
+    scaled_.erase(it);
+  }
+  // Made once the picture has held its size a while (not for a screen's first frames, nor for one
+  // that grows or shrinks).
+  auto& [lastAsked, frames] = scaledAsked_[key];
+  frames = lastAsked + 1 == frame_ ? frames + 1 : lastAsked == frame_ ? frames : 1;
+  lastAsked = frame_;
+  if (frames < SCALED_AFTER_FRAMES || scaledBytes_ + bytes > SCALED_MOST_BYTES) return nullptr;
+  SDL_Texture* out = SDL_CreateTexture(renderer_, PIXELS, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!out) return nullptr;
+  // The stretch SDL makes before it blends a scaled picture: the texture copied (no blend, no tint)
+  // onto a surface of the drawn size.
+  SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  Uint8 r = 255, g = 255, b = 255, a = 255;
+  SDL_GetTextureBlendMode(tex, &mode);
+  SDL_GetTextureColorMod(tex, &r, &g, &b);
+  SDL_GetTextureAlphaMod(tex, &a);
+  bool made = SDL_SetRenderTarget(renderer_, out) == 0;
+  if (made) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    made = SDL_RenderCopy(renderer_, tex, &src, nullptr) == 0;
+    SDL_SetTextureBlendMode(tex, mode);
+    SDL_SetTextureColorMod(tex, r, g, b);
+    SDL_SetTextureAlphaMod(tex, a);
+    SDL_SetRenderTarget(renderer_, target);
+  }
+  // Back on its target the renderer may hold another clip: none, until the next quad sets its own.
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  clipSet_ = false;
+  if (!made) {
+    SDL_DestroyTexture(out);
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(out, SDL_BLENDMODE_BLEND);
+  scaled_[key] = {out, tex, frame_};
+  scaledBytes_ += bytes;
+  return out;
+}
+
 void Renderer::issue(const Item& item) {
   if (!setClip(item)) return;
   SDL_Texture* tex = item.texture;
@@ -888,6 +955,16 @@ void Renderer::issue(const Item& item) {
     if (right <= left || bottom <= top) return;
     SDL_FRect dst{left, top, right - left, bottom - top};
     if (tex) {
+      const int w = static_cast<int>(right - left), ht = static_cast<int>(bottom - top);
+      // A picture scaled to the size it had in the last frame too is blended from its stretched copy.
+      if ((src.w != w || src.h != ht) && !opaque)
+        if (SDL_Texture* copy = scaledCopy(item, tex, src, w, ht)) {
+          if (!setClip(item)) return;
+          SDL_SetTextureColorMod(copy, col.r, col.g, col.b);
+          SDL_SetTextureAlphaMod(copy, col.a);
+          SDL_RenderCopyF(renderer_, copy, nullptr, &dst);
+          return;
+        }
       // A picture without a transparent pixel covers what is under it: a copy is the same as a blend.
       if (opaque) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
       SDL_RenderCopyF(renderer_, tex, &src, &dst);
@@ -1749,6 +1826,18 @@ void Renderer::evict() {
     }
   }
   std::erase_if(tintAsked_, [this](const auto& a) { return a.second + 1 < frame_; });
+  // A stretched copy goes as soon as its picture is not drawn at that size (it is small: see
+  // scaledCopy).
+  for (auto it = scaled_.begin(); it != scaled_.end();) {
+    if (it->second.lastUse + LARGE_TINT_KEEP_FRAMES < frame_) {
+      SDL_DestroyTexture(it->second.texture);
+      scaledBytes_ -= static_cast<size_t>(std::get<6>(it->first)) * std::get<7>(it->first) * 4;
+      it = scaled_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  std::erase_if(scaledAsked_, [this](const auto& a) { return a.second.first + 1 < frame_; });
   // A picture kept at several sizes lets go of a size it has not been drawn at for a while.
   if (frame_ % SIZE_SWEEP_FRAMES == 0)
     for (auto& [k, list] : textures_) {

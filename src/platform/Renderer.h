@@ -142,6 +142,10 @@ class Renderer {
   // False when the quad is clipped away entirely.
   bool setClip(const Item& item);
   SDL_Texture* tinted(SDL_Texture* texture, const TextureInfo& info, SDL_Color color);
+  // A copy of the piece of a texture stretched to w x h, made when a picture has been drawn scaled
+  // to the same size for some frames running (SDL stretches it into a copy of its own every time);
+  // null until then.
+  SDL_Texture* scaledCopy(const Item& item, SDL_Texture* texture, const SDL_Rect& src, int w, int h);
   // A picture turned in the screen plane, drawn by resampling it once into a scratch texture and
   // blending that upright (SDL's software turn makes and smooths two whole copies every time).
   bool turnedCopy(const Item& item, SDL_Texture* texture, const SDL_Rect& src, SDL_Color color);
@@ -210,6 +214,17 @@ class Renderer {
   };
   std::map<std::pair<uint64_t, uint32_t>, Tinted> tinted_;
   std::map<std::pair<uint64_t, uint32_t>, uint64_t> tintAsked_;
+  // Stretched copies by picture, tint, piece and size; `from` is the texture stretched (the picture's
+  // own or its baked tint).
+  struct Scaled {
+    SDL_Texture* texture;
+    SDL_Texture* from;
+    uint64_t lastUse;
+  };
+  using ScaledKey = std::tuple<uint64_t, uint32_t, int, int, int, int, int, int>;
+  std::map<ScaledKey, Scaled> scaled_;
+  std::map<ScaledKey, std::pair<uint64_t, int>> scaledAsked_;  // last frame asked, frames running
+  size_t scaledBytes_ = 0;
   // A raster made on the worker thread; see Renderer.cpp.
   struct AsideJob;
   struct Aside;

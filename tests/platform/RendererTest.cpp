@@ -358,6 +358,41 @@ TEST(Renderer, APictureTurningForAWhileLooksAsInItsFirstTurnedFrame) {
   EXPECT_LE(largestDifference(turning, fromScratch(*engine)), 1);
 }
 
+// A picture drawn scaled to the same size frame after frame is blended from a stretched copy made
+// for it; it looks as in its first frame, stretched and blended by SDL - a sliced panel's pieces,
+// a tinted star and a coin alike, on the screen and in the kept layer.
+TEST(Renderer, APictureScaledToTheSameSizeAgainLooksAsInItsFirstFrame) {
+  auto engine = test::headlessEngine(true, 540, 1200);
+  Image* backdrop = picture("Backdrop", nullptr, {0, 0}, {1080, 2400}, {0.2f, 0.3f, 0.5f, 1});
+  Image* coin = picture("Coin", "Graphics/UI/coin", {-200, 300}, {300, 300}, {1, 1, 1, 0.9f});
+  Image* star = picture("Star", "Graphics/UI/star", {250, 300}, {260, 260}, {1, 0.7f, 0.7f, 1});
+  Image* panel = picture("Panel", "Graphics/UI/panel", {0, -400}, {700, 500});
+  panel->type = Image::Type::Sliced;
+  Renderer& r = *engine->renderer();
+  engine->Frame(true);
+  coin->transform().localScale = Vec3{1.13f, 1.13f, 1};
+  star->transform().localScale = Vec3{0.9f, 0.9f, 1};
+  panel->transform().localScale = Vec3{1.1f, 0.95f, 1};
+  engine->Frame(true);  // stretched by SDL
+  std::vector<uint8_t> first = r.readPixels();
+  const size_t firstBytes = r.keptBytes();
+  // The same sizes again, over a backdrop that changes (so that all of it is drawn every frame).
+  for (int frame = 0; frame < 12; ++frame) {
+    backdrop->color = frame % 2 ? Color{0.2f, 0.3f, 0.5f, 1} : Color{0.3f, 0.3f, 0.5f, 1};
+    engine->Frame(true);
+  }
+  backdrop->color = {0.2f, 0.3f, 0.5f, 1};
+  engine->Frame(true);
+  ASSERT_GT(r.keptBytes(), firstBytes + 100u * 100 * 4) << "stretched copies were made";
+  EXPECT_EQ(largestDifference(first, r.readPixels()), 0);
+  // Held still, all of it goes into the kept layer, drawn there from the copies.
+  engine->Frame(true);
+  r.invalidate();
+  engine->Frame(true);
+  ASSERT_EQ(r.quadsRedrawn(), 0) << "all of it came from the layer";
+  EXPECT_EQ(largestDifference(first, r.readPixels()), 0);
+}
+
 // A picture turned in the screen plane is resampled once by the game; it looks as SDL's own turn
 // of the same texture does.
 TEST(Renderer, ATurnedPictureLooksAsSdlTurnsIt) {
