@@ -1517,6 +1517,12 @@ void Renderer::rasteriseAside(bool on) {
 
 void Renderer::finishRasters() { landRasters(true); }
 
+void Renderer::awaitRastersMade() {
+  if (!aside_) return;
+  std::unique_lock<std::mutex> lock(aside_->mutex);
+  aside_->finished.wait(lock, [this] { return !aside_->busy && (aside_->queue.empty() || aside_->waiting > 0); });
+}
+
 void Renderer::waitFor(AsideJob& job) {
   std::unique_lock<std::mutex> lock(aside_->mutex);
   aside_->finished.wait(lock, [&] { return !aside_->busy || job.started; });

@@ -66,6 +66,10 @@ class Renderer {
   void warmPicture(const Sprite& sprite, int w, int h);
   // Waits for the pictures being rasterised aside and puts them in place (before a screenshot).
   void finishRasters();
+  // Waits until the worker has made all it would make given time enough between two frames,
+  // without putting anything in place: the next frame's start does that (tests of what a frame
+  // shows while pictures arrive, free of the worker's timing).
+  void awaitRastersMade();
   // Pictures asked for and still being rasterised aside.
   size_t rastersPending() const { return pending_; }
   // Draws part of a texture (uv: u0, v0, u1, v1, v0 at the top) onto a quad whose corners are in

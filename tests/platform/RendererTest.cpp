@@ -686,6 +686,7 @@ TEST(Renderer, APictureRasterisedAsideShowsItsNearestRasterMeanwhileAndThenItsel
       engine->Frame(true);
       run.frames.push_back(r.readPixels());
       run.pending.push_back(r.rastersPending());
+      r.awaitRastersMade();  // as a worker with the time a paced frame leaves
     }
     r.finishRasters();
     engine->Frame(true);
