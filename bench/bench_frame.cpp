@@ -34,13 +34,18 @@ void build(int images, int texts) {
   }
 }
 
-void BM_FrameOfBusyScreen(benchmark::State& state) {
+// A headless engine drawing at the benchmark's size (its two arguments).
+EngineConfig headlessAt(const benchmark::State& state) {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   EngineConfig cfg;
   cfg.headless = true;
   cfg.width = static_cast<int>(state.range(0));
   cfg.height = static_cast<int>(state.range(1));
-  Engine engine(cfg);
+  return cfg;
+}
+
+void BM_FrameOfBusyScreen(benchmark::State& state) {
+  Engine engine(headlessAt(state));
   build(300, 50);
   engine.Frame(true);  // first frame rasterises pictures and texts
   for (auto _ : state) engine.Frame(true);
@@ -60,12 +65,7 @@ Image* picture(const char* sprite, Vec2 pos, Vec2 size, Color tint) {
 
 // The victory popup once open: large rays turning behind two opaque panels, over a dimmed board.
 void BM_TurningRaysUnderPanels(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "dummy", 0);
-  EngineConfig cfg;
-  cfg.headless = true;
-  cfg.width = static_cast<int>(state.range(0));
-  cfg.height = static_cast<int>(state.range(1));
-  Engine engine(cfg);
+  Engine engine(headlessAt(state));
   picture(nullptr, {0, 0}, {1080, 2400}, {0.2f, 0.3f, 0.5f, 1});
   Image* rays = picture("Graphics/UI/rays", {0, 200}, {1300, 1300}, {1, 0.8f, 0.2f, 0.4f});
   picture("Graphics/UI/panel", {0, 645}, {808, 482}, {1, 1, 1, 1})->type = Image::Type::Sliced;

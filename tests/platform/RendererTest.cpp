@@ -302,6 +302,19 @@ TEST(Renderer, AChangeUnderAnOpaquePictureIsLeftOutOnlyWhereItIsHidden) {
   }
 }
 
+namespace {
+// Held still for some frames, what turned goes into the kept layer: a frame drawn whole from it
+// looks as the last turning frame did.
+void expectHeldStillFromTheLayer(Engine& engine, const std::vector<uint8_t>& turning, int stillFrames) {
+  Renderer& r = *engine.renderer();
+  for (int frame = 0; frame < stillFrames; ++frame) engine.Frame(true);
+  r.invalidate();
+  engine.Frame(true);
+  ASSERT_EQ(r.quadsRedrawn(), 0) << "all of it came from the layer";
+  EXPECT_LE(largestDifference(turning, r.readPixels()), 2);
+}
+}  // namespace
+
 // A picture turning under others is left out only where an opaque one covers it: under a fill, the
 // middle of a nine-sliced panel; not under a see-through fill, a faded panel or a panel's corners.
 TEST(Renderer, ATurningPictureShowsWhereverWhatIsOverItIsNotOpaque) {
@@ -319,13 +332,8 @@ TEST(Renderer, ATurningPictureShowsWhereverWhatIsOverItIsNotOpaque) {
     rays->transform().localEulerAngles.z += 13;
     engine->Frame(true);
   }
-  std::vector<uint8_t> turning = r.readPixels();
   // Held still, the rays go into the kept layer, drawn whole under the rest.
-  for (int frame = 0; frame < 3; ++frame) engine->Frame(true);
-  r.invalidate();
-  engine->Frame(true);
-  ASSERT_EQ(r.quadsRedrawn(), 0) << "all of it came from the layer";
-  EXPECT_LE(largestDifference(turning, r.readPixels()), 2);
+  expectHeldStillFromTheLayer(*engine, r.readPixels(), 3);
 }
 
 // Turning for a while, a picture of one grey colour (the rays) is resampled from a byte a texel
@@ -349,11 +357,7 @@ TEST(Renderer, APictureTurningForAWhileLooksAsInItsFirstTurnedFrame) {
   ASSERT_GE(r.keptBytes(), firstBytes + static_cast<size_t>(raysW) * raysH) << "the rays' shade is kept";
   std::vector<uint8_t> turning = r.readPixels();
   // Held still, both go into the kept layer, drawn there from the shade too.
-  for (int frame = 0; frame < 2; ++frame) engine->Frame(true);
-  r.invalidate();
-  engine->Frame(true);
-  ASSERT_EQ(r.quadsRedrawn(), 0) << "all of it came from the layer";
-  EXPECT_LE(largestDifference(turning, r.readPixels()), 2);
+  expectHeldStillFromTheLayer(*engine, turning, 2);
   // A renderer that has forgotten everything draws its first turned frame of the pictures.
   EXPECT_LE(largestDifference(turning, fromScratch(*engine)), 1);
 }
