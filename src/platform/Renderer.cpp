@@ -65,8 +65,12 @@ constexpr size_t LARGE_BYTES = 1u << 20;
 constexpr uint64_t LARGE_TINT_KEEP_FRAMES = 2;
 // A turned picture is resampled this many rows at a time.
 constexpr int TURN_BAND_ROWS = 64;
-// Pictures of at least this many pixels are rasterised aside when a raster of them stands in.
+// Pictures of at least this many pixels are rasterised aside when a raster of them stands in. Not
+// rasters of 4 MiB and more: with the worker on a core of its own, such a raster, its stand-in and
+// the rasteriser's own buffer would be held at once (the victory's rays growing: the first match's
+// peak 91 -> 99 MiB at 1080x2400); made on the spot, the older size goes first.
 constexpr long ASIDE_PIXELS = 16 * 1024;
+constexpr size_t ASIDE_MOST_BYTES = LARGE_BYTES * 4;
 // A raster stands in for another size of its picture only this much smaller or larger: a blurred
 // or grainy picture would show past that.
 constexpr float STAND_IN_MOST_UP = 1.6f, STAND_IN_MOST_DOWN = 3.0f;
@@ -1756,6 +1760,7 @@ SDL_Texture* Renderer::spriteTexture(const Sprite& sprite, int w, int h, int* ou
   int rw_ = 0, rh_ = 0;
   rasterSize(sprite, w, h, rw_, rh_);
   bool aside = aside_ && standIn && sprite.isVector() && !circle && static_cast<long>(rw_) * rh_ >= ASIDE_PIXELS &&
+              static_cast<size_t>(rw_) * rh_ * 4 < ASIDE_MOST_BYTES &&
               ((standIns_.count(key) && standsInFor(standIns_[key], rw_)) ||
                std::any_of(list.begin(), list.end(), [&](const CachedTexture& t) { return standsInFor(t, rw_); }));
   // A large picture drawn at a new size no longer needs the sizes not drawn this frame (a picture

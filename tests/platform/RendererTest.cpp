@@ -717,6 +717,29 @@ TEST(Renderer, APictureRasterisedAsideShowsItsNearestRasterMeanwhileAndThenItsel
   EXPECT_EQ(aside.kept, atOnce.kept) << "the same rasters kept";
 }
 
+// A raster of 4 MiB or more is made on the spot even with the worker on, the size drawn before it
+// let go first: a stand-in, the new raster and the rasteriser's buffer are never held at once.
+TEST(Renderer, AVeryLargeRasterIsMadeAtOnceWithTheOlderSizeLetGoFirst) {
+  auto engine = test::headlessEngine(true, 540, 1200);
+  picture("Backdrop", nullptr, {0, 0}, {1080, 2400}, {0.2f, 0.3f, 0.5f, 1});
+  Image* chest = picture("Chest", "Graphics/UI/chest", {0, 0}, {1360, 1360});  // 680 pixels
+  Renderer& r = *engine->renderer();
+  engine->Frame(true);
+  r.rasteriseAside(true);
+  const size_t before = r.keptBytes();
+  chest->transform().sizeDelta = {2060, 2060};  // 1030 pixels: 4.2 MB, the 680 could stand in
+  engine->Frame(true);
+  EXPECT_EQ(r.rastersPending(), 0u) << "made in its frame";
+  EXPECT_LT(r.keptBytes(), before + size_t{1030} * 1030 * 4) << "the 680 pixel size let go";
+  const std::vector<uint8_t> shown = r.readPixels();
+  engine.reset();
+  auto plain = test::headlessEngine(true, 540, 1200);
+  picture("Backdrop", nullptr, {0, 0}, {1080, 2400}, {0.2f, 0.3f, 0.5f, 1});
+  picture("Chest", "Graphics/UI/chest", {0, 0}, {2060, 2060});
+  plain->Frame(true);
+  EXPECT_EQ(largestDifference(shown, plain->renderer()->readPixels()), 0);
+}
+
 // A picture made ahead, before it is first drawn, stands in from its first size on, is not let go
 // for the sizes drawn before its own, and is then drawn itself without another raster.
 TEST(Renderer, APictureMadeAheadStandsInUntilItsOwnSizeIsDrawn) {
