@@ -125,8 +125,8 @@ bool DesktopNotifier::State::connect() {
     say(false, "the desktop notification library could not start: notifications are shown in the game only");
     return false;
   }
-  char *name = nullptr, *vendor = nullptr, *version = nullptr, *spec = nullptr;
-  if (!lib->serverInfo(&name, &vendor, &version, &spec)) {
+  char *name = nullptr, *vendor = nullptr, *version = nullptr, *protocolVersion = nullptr;
+  if (!lib->serverInfo(&name, &vendor, &version, &protocolVersion)) {
     lib->uninit();
     say(false, "no desktop notification service on the session bus: notifications are shown in the game only");
     return false;
@@ -135,7 +135,7 @@ bool DesktopNotifier::State::connect() {
   lib->freeString(name);
   lib->freeString(vendor);
   lib->freeString(version);
-  lib->freeString(spec);
+  lib->freeString(protocolVersion);
   initialised = true;
   return true;
 }

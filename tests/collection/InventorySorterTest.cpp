@@ -15,7 +15,7 @@ using namespace eng;
 namespace {
 
 // A card described by the values the orders look at; `tag` tells equal cards apart.
-struct Spec {
+struct CardValues {
   std::string tag, id;
   Rarity rarity;
   int hp, maxDmg, maxHeal;
@@ -26,9 +26,9 @@ class InventorySorterTest : public ::testing::Test {
  protected:
   void SetUp() override { engine_ = test::headlessEngine(); }
 
-  std::vector<Card*> make(const std::vector<Spec>& specs) {
+  std::vector<Card*> make(const std::vector<CardValues>& cards) {
     std::vector<Card*> out;
-    for (const Spec& s : specs) {
+    for (const CardValues& s : cards) {
       Card* c = GameObject::Create(s.tag)->AddComponent<Card>();
       c->id = s.id;
       c->rarity = s.rarity;
@@ -53,7 +53,7 @@ class InventorySorterTest : public ::testing::Test {
   static constexpr CardType H = CardType::HERO, S = CardType::SPELL, B = CardType::BUILDING;
 
   // Grid order a..h; each order below names the result.
-  static inline const std::vector<Spec> GRID = {
+  static inline const std::vector<CardValues> GRID = {
       {"a", "0605", R, 5, 3, 0, H},  {"b", "0201", C, 7, 2, -1, H}, {"c", "0412", E, 1, 4, -3, S},
       {"d", "0114", C, 6, 1, -2, B}, {"e", "0201", C, 7, 2, -1, H}, {"f", "0601", L, 5, 3, 0, H},
       {"g", "0313", C, 1, 0, -3, S}, {"h", "0201", R, 8, 2, -1, H},

@@ -659,6 +659,23 @@ TEST(Renderer, APicturesTextureHoldsTheColoursOfItsRaster) {
   EXPECT_EQ(wrong, 0) << "rows unlike SDL's conversion";
 }
 
+namespace {
+// The chest over a plain backdrop, the scene of the tests of pictures made aside (sizes in
+// reference units, two to a pixel at 540 x 1200).
+Image* chestOverBackdrop(float size) {
+  picture("Backdrop", nullptr, {0, 0}, {1080, 2400}, {0.2f, 0.3f, 0.5f, 1});
+  return picture("Chest", "Graphics/UI/chest", {0, 0}, {size, size});
+}
+
+// The same scene drawn by a renderer that never drew anything else (no engine may be running).
+std::vector<uint8_t> chestDrawnPlainly(float size) {
+  auto plain = test::headlessEngine(true, 540, 1200);
+  chestOverBackdrop(size);
+  plain->Frame(true);
+  return plain->renderer()->readPixels();
+}
+}  // namespace
+
 // A picture growing into view with its rasters made on the worker: each frame shows the nearest
 // raster already made, scaled (never nothing); once they have arrived, the frame and what the
 // renderer keeps are exactly those of rasters made as soon as they are asked for.
@@ -676,8 +693,7 @@ TEST(Renderer, APictureRasterisedAsideShowsItsNearestRasterMeanwhileAndThenItsel
   auto play = [&](bool aside) {
     Run run;
     auto engine = test::headlessEngine(true, 540, 1200);
-    picture("Backdrop", nullptr, {0, 0}, {1080, 2400}, {0.2f, 0.3f, 0.5f, 1});
-    Image* chest = picture("Chest", "Graphics/UI/chest", {0, 0}, {600, 600});
+    Image* chest = chestOverBackdrop(600);
     Renderer& r = *engine->renderer();
     chest->gameObject()->SetActive(false);
     engine->Frame(true);
@@ -721,8 +737,7 @@ TEST(Renderer, APictureRasterisedAsideShowsItsNearestRasterMeanwhileAndThenItsel
 // let go first: a stand-in, the new raster and the rasteriser's buffer are never held at once.
 TEST(Renderer, AVeryLargeRasterIsMadeAtOnceWithTheOlderSizeLetGoFirst) {
   auto engine = test::headlessEngine(true, 540, 1200);
-  picture("Backdrop", nullptr, {0, 0}, {1080, 2400}, {0.2f, 0.3f, 0.5f, 1});
-  Image* chest = picture("Chest", "Graphics/UI/chest", {0, 0}, {1360, 1360});  // 680 pixels
+  Image* chest = chestOverBackdrop(1360);  // 680 pixels
   Renderer& r = *engine->renderer();
   engine->Frame(true);
   r.rasteriseAside(true);
@@ -733,19 +748,14 @@ TEST(Renderer, AVeryLargeRasterIsMadeAtOnceWithTheOlderSizeLetGoFirst) {
   EXPECT_LT(r.keptBytes(), before + size_t{1030} * 1030 * 4) << "the 680 pixel size let go";
   const std::vector<uint8_t> shown = r.readPixels();
   engine.reset();
-  auto plain = test::headlessEngine(true, 540, 1200);
-  picture("Backdrop", nullptr, {0, 0}, {1080, 2400}, {0.2f, 0.3f, 0.5f, 1});
-  picture("Chest", "Graphics/UI/chest", {0, 0}, {2060, 2060});
-  plain->Frame(true);
-  EXPECT_EQ(largestDifference(shown, plain->renderer()->readPixels()), 0);
+  EXPECT_EQ(largestDifference(shown, chestDrawnPlainly(2060)), 0);
 }
 
 // A picture made ahead, before it is first drawn, stands in from its first size on, is not let go
 // for the sizes drawn before its own, and is then drawn itself without another raster.
 TEST(Renderer, APictureMadeAheadStandsInUntilItsOwnSizeIsDrawn) {
   auto engine = test::headlessEngine(true, 540, 1200);
-  picture("Backdrop", nullptr, {0, 0}, {1080, 2400}, {0.2f, 0.3f, 0.5f, 1});
-  Image* chest = picture("Chest", "Graphics/UI/chest", {0, 0}, {600, 600});
+  Image* chest = chestOverBackdrop(600);
   chest->gameObject()->SetActive(false);
   Renderer& r = *engine->renderer();
   engine->Frame(true);
@@ -776,11 +786,7 @@ TEST(Renderer, APictureMadeAheadStandsInUntilItsOwnSizeIsDrawn) {
   engine->Frame(true);
   const std::vector<uint8_t> ahead = r.readPixels();
   engine.reset();
-  auto plain = test::headlessEngine(true, 540, 1200);
-  picture("Backdrop", nullptr, {0, 0}, {1080, 2400}, {0.2f, 0.3f, 0.5f, 1});
-  picture("Chest", "Graphics/UI/chest", {0, 0}, {1360, 1360});
-  plain->Frame(true);
-  EXPECT_EQ(largestDifference(ahead, plain->renderer()->readPixels()), 0);
+  EXPECT_EQ(largestDifference(ahead, chestDrawnPlainly(1360)), 0);
 }
 
 // A picture whose file cannot be read at its new size says so once its raster was to arrive, and
@@ -793,8 +799,7 @@ TEST(Renderer, APictureRasterisedAsideStillReportsAFaultyFile) {
   std::ofstream(dir / "Graphics/UI/chest.svg") << "not a picture viewBox='0 0 100 100'";
   const std::vector<std::string> roots = Resources::Roots();
   auto engine = test::headlessEngine(true, 540, 1200);
-  picture("Backdrop", nullptr, {0, 0}, {1080, 2400}, {0.2f, 0.3f, 0.5f, 1});
-  Image* chest = picture("Chest", "Graphics/UI/chest", {0, 0}, {600, 600});
+  Image* chest = chestOverBackdrop(600);
   Renderer& r = *engine->renderer();
   chest->gameObject()->SetActive(false);
   engine->Frame(true);
