@@ -199,24 +199,44 @@ void applyOverride(Json& node, const std::string& path, const Json& changes, con
   ctx.error("override of " + whole + ": the prefab has no such object");
 }
 
-void collect(const Json& j, std::set<std::string>& out, std::set<std::string>& seenPrefabs) {
+// What a file names, prefabs followed: resource paths, and the picture folders it names whole.
+struct Named {
+  std::set<std::string> paths;
+  std::set<std::string> folders;
+};
+
+void collect(const Json& j, Named& out, std::set<std::string>& seenPrefabs) {
   if (j.is_string()) {
     const std::string& s = j.get_ref<const std::string&>();
     if (s.rfind("Graphics/", 0) == 0) {
       // "Graphics/Folder/*" names every picture of the folder (the reward track's icons).
       if (s.size() > 2 && s.compare(s.size() - 2, 2, "/*") == 0) {
-        for (auto& p : Resources::ListFolder(s.substr(0, s.size() - 2), {".svg", ".png"})) out.insert(p);
+        out.folders.insert(s.substr(0, s.size() - 2));
       } else {
-        out.insert(s);
+        out.paths.insert(s);
       }
     }
     if (s.rfind("Prefabs/", 0) == 0 && seenPrefabs.insert(s).second) {
-      out.insert(s);
+      out.paths.insert(s);
       if (auto p = SceneLoader::LoadFile(s)) collect(*p, out, seenPrefabs);
     }
   } else if (j.is_array() || j.is_object()) {
     for (auto& v : j) collect(v, out, seenPrefabs);
   }
+}
+
+// What each cached file names, worked out the first time it is asked for (a match scene and its
+// prefabs are a long walk, and the scene is loaded again for every match). The folders are listed
+// again at every call, so a change of resource roots shows. A file whose walk reported a fault
+// (a prefab that could not be read) is walked again each time, so the fault is reported each time.
+std::unordered_map<const Json*, Named>& namedByFile() {
+  static std::unordered_map<const Json*, Named> n;
+  return n;
+}
+bool isCachedFile(const Json* file) {
+  for (const auto& [path, parsed] : cache())
+    if (parsed.get() == file) return true;
+  return false;
 }
 }  // namespace
 
@@ -246,6 +266,7 @@ std::shared_ptr<const Json> SceneLoader::LoadFile(const std::string& path) {
 
 void SceneLoader::ClearCache() {
   plans().clear();
+  namedByFile().clear();
   cachedOwners().clear();
   cache().clear();
   Resources::ForgetLookups();  // scene files may have been written since
@@ -533,8 +554,20 @@ GameObject* SceneLoader::InstantiatePrefab(const std::string& path, GameObject* 
 }
 
 std::vector<std::string> SceneLoader::CollectResources(const Json& file) {
-  std::set<std::string> out, prefabs;
-  collect(file, out, prefabs);
+  Named walked;
+  const Named* named = nullptr;
+  if (auto it = namedByFile().find(&file); it != namedByFile().end()) {
+    named = &it->second;
+  } else {
+    const int errorsBefore = Log::ErrorCount();
+    std::set<std::string> prefabs;
+    collect(file, walked, prefabs);
+    named = &walked;
+    if (Log::ErrorCount() == errorsBefore && isCachedFile(&file)) named = &(namedByFile()[&file] = std::move(walked));
+  }
+  std::set<std::string> out = named->paths;
+  for (const std::string& folder : named->folders)
+    for (auto& p : Resources::ListFolder(folder, {".svg", ".png"})) out.insert(p);
   return {out.begin(), out.end()};
 }
 

@@ -1,6 +1,7 @@
 // Scene and prefab files: fields, references, bindings, prefab instances, copies and loading.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -281,6 +282,29 @@ TEST_F(SceneLoaderTest, AFolderOfPicturesIsWarmedPictureByPictureWithoutWarnings
     engine_->renderer()->warm(r);
   }
   EXPECT_FALSE(log.containsSubstring("picture not found"));
+}
+
+TEST_F(SceneLoaderTest, AFilesResourcesAreTheSameEveryTimeAndAMissingPrefabIsReportedEveryTime) {
+  // The match scene is loaded again for every match; what it names is worked out once.
+  auto named = SceneLoader::LoadFile("Scenes/ResourceNames");
+  ASSERT_NE(named, nullptr);
+  const nlohmann::json uncached = *named;  // a copy the loader has never seen
+  const auto expected = SceneLoader::CollectResources(uncached);
+  for (const char* path : {"Graphics/Cards/none", "Prefabs/Pictured", "Graphics/Pictured/one"})
+    EXPECT_NE(std::find(expected.begin(), expected.end(), path), expected.end()) << path;
+  EXPECT_GT(std::count_if(expected.begin(), expected.end(),
+                          [](const std::string& r) { return r.rfind("Graphics/Rewards/", 0) == 0; }),
+            3);
+  for (int call = 0; call < 3; ++call) EXPECT_EQ(SceneLoader::CollectResources(*named), expected) << "call " << call + 1;
+
+  auto missing = SceneLoader::LoadFile("Scenes/MissingPrefab");
+  ASSERT_NE(missing, nullptr);
+  for (int call = 0; call < 3; ++call) {
+    LogCapture log;
+    const auto resources = SceneLoader::CollectResources(*missing);
+    EXPECT_TRUE(log.containsSubstring("resource not found: Prefabs/NotThere")) << "call " << call + 1;
+    EXPECT_EQ(resources, (std::vector<std::string>{"Graphics/Here/one", "Prefabs/NotThere"})) << "call " << call + 1;
+  }
 }
 
 TEST_F(SceneLoaderTest, ObjectsMovedToTheSurvivingRootOutliveSceneChanges) {
