@@ -14,6 +14,7 @@
 #include "platform/Audio.h"
 #include "platform/AudioPlayer.h"
 #include "platform/Engine.h"
+#include "platform/LargeBuffers.h"
 #include "platform/Log.h"
 #include "platform/DesktopNotifier.h"
 #include "platform/NotificationScheduler.h"
@@ -378,6 +379,8 @@ int run(Options& opt, RunFolder& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before SDL allocates anything.
+  eng::LargeBuffers::Install();
   Options opt;
   if (int rc = parse(argc, argv, opt); rc >= 0) return rc;
   eng::Application::InstallStopSignals();
