@@ -392,6 +392,11 @@ bool Engine::skipIdleFrames() {
   // it runs in full. The margin is far above the rounding of the clocks and far below a frame.
   constexpr double MARGIN = 1e-4;
   const double step = 1.0 / targetFrameRate_, realStep = step / Time::timeScale_;
+  // Tween values are shown when something could see them, and at the latest when this ends.
+  struct ShowLate {
+    ShowLate() { Tweener::BeginPassedOverFrames(); }
+    ~ShowLate() { Tweener::EndPassedOverFrames(); }
+  } showLate;
   while (Time::time_ + step + MARGIN < due && Time::unscaledTime_ + realStep + MARGIN < realDue && !quit_) {
     advanceClocks();
     Input::BeginFrame();  // the last frame's presses and releases are over

@@ -55,6 +55,12 @@ float shortestEnd(float from, float to) {
   return from + d;
 }
 
+// In frames a simulated run passes over, the values of look-only tweens that only write what they
+// animate are worked out when something could see them (see Tweener::BeginPassedOverFrames).
+void showLateValues();
+bool showingLate();
+void queueLate(TweenCore& tween);
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -95,6 +101,14 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
   bool lookOnly = false;
   // OnUpdate only watches for what whole frames change (OnUpdateWatch).
   bool updateWatchesOnly = false;
+  // What showing a value does besides writing the animated value: a world move or turn also reads
+  // the parent's place; other setters may read or write anything.
+  enum class Writes : uint8_t { Other, Looks, Placement, PlacementUnderParent };
+  Writes writes = Writes::Other;
+  // Writes the target's placement (where its children are drawn too).
+  bool placesTarget = false;
+  // In the frames being passed over, shows its values only when something could see them.
+  bool showsLate = false;
   // An OnUpdate that may act in any step.
   bool updateActs() const { return onUpdate && !updateWatchesOnly; }
   // Something runs when it starts, or when it ends: a look-only tween without them starts and ends
@@ -157,6 +171,7 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
   // copied first: it may replace itself.
   bool fire(const std::function<void()>& f) {
     if (f) {
+      if (showingLate() && !(&f == &onUpdate && updateWatchesOnly)) showLateValues();
       auto call = f;
       call();
     }
@@ -176,6 +191,7 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
 
   void startPlaying(bool callbacks) {
     started = true;
+    if (showingLate()) showLateValues();  // the start values are read as every frame would leave them
     capture();
     if (callbacks) fire(onStart);
   }
@@ -247,9 +263,24 @@ class LeafTween : public TweenCore {
       return false;
     }
     atStart = false;
+    if (showingLate()) {
+      if (showsLate) {
+        lateLoop = loop;
+        lateFrac = frac;
+        queueLate(*this);
+        return true;
+      }
+      showLateValues();  // what this one reads or overwrites stands as every frame would leave it
+    }
     apply(loop, frac);
     return true;
   }
+
+  // The value last asked for while it was shown late.
+  int64_t lateLoop = 0;
+  double lateFrac = 0;
+  uint64_t lateOrder = 0;  // when it was asked for, counted over all tweens
+  bool lateQueued = false;
 
   void goTo(double t, bool callbacks) override {
     if (t < 0) t = 0;
@@ -608,6 +639,70 @@ std::vector<std::shared_ptr<TweenCore>> allTweens() {
   return all;
 }
 
+// Every tween, those inside sequences included.
+template <class F>
+void eachPart(TweenCore& c, F& f) {
+  f(c);
+  if (c.isSequence())
+    for (auto& it : static_cast<SequenceTween&>(c).items)
+      if (it->tween) eachPart(*it->tween, f);
+}
+
+template <class F>
+void eachTween(F f) {
+  Registry& r = registry();
+  for (auto* list : {&r.active, &r.pending})
+    for (auto& c : *list) eachPart(*c, f);
+}
+
+// Values shown late. While the engine passes over frames, a look-only tween that only writes what
+// it animates (a scale, a local move, a fade, a colour; a world move or turn whose parents no tween
+// places) keeps the last value asked of it instead of showing it. They are all shown, in the order
+// they were asked for, before anything else happens that could read or overwrite them (a tween
+// reading its start values, a tween that writes otherwise, a callback) and when the passing over
+// ends: the last write to every value is then the very one that showing every step makes.
+struct LateValues {
+  bool on = false;
+  uint64_t asked = 0;
+  std::vector<std::shared_ptr<TweenCore>> queued, showing;
+  std::vector<const GameObject*> placed;
+};
+
+LateValues lateValues;
+LateValues& late() { return lateValues; }
+
+bool showingLate() { return lateValues.on; }
+
+void queueLate(TweenCore& tween) {
+  LateValues& l = late();
+  auto& leaf = static_cast<LeafTween&>(tween);
+  leaf.lateOrder = ++l.asked;
+  if (leaf.lateQueued) return;
+  leaf.lateQueued = true;
+  l.queued.push_back(tween.shared_from_this());
+}
+
+void showLateValues() {
+  LateValues& l = late();
+  if (l.queued.empty()) return;
+  std::swap(l.showing, l.queued);
+  std::sort(l.showing.begin(), l.showing.end(), [](const auto& a, const auto& b) {
+    return static_cast<LeafTween&>(*a).lateOrder < static_cast<LeafTween&>(*b).lateOrder;
+  });
+  for (auto& c : l.showing) {
+    auto& leaf = static_cast<LeafTween&>(*c);
+    leaf.lateQueued = false;
+    leaf.apply(leaf.lateLoop, leaf.lateFrac);
+  }
+  l.showing.clear();
+}
+
+bool underAny(const GameObject* o, const std::vector<const GameObject*>& objects) {
+  for (const GameObject* p = o ? o->parent() : nullptr; p; p = p->parent())
+    if (std::find(objects.begin(), objects.end(), p) != objects.end()) return true;
+  return false;
+}
+
 void prune() {
   Registry& r = registry();
   auto gone = [](const std::shared_ptr<TweenCore>& c) { return c->killed || c->complete || c->nested; };
@@ -633,6 +728,11 @@ void guarded(TweenCore& core, F&& f) {
 
 template <class C>
 std::shared_ptr<C> make(GameObject* target, const std::string& kind) {
+  if (showingLate()) {
+    // Made by game code in a passed-over frame: from here on every value is shown at once.
+    showLateValues();
+    late().on = false;
+  }
   auto c = std::make_shared<C>();
   if (target) {
     c->target = target->ref();
@@ -684,6 +784,15 @@ std::shared_ptr<TweenCore> timer(GameObject* target, const std::string& kind, fl
 void attachComponent(TweenCore& c, Component* component) {
   c.component = component->ref<Component>();
   c.hasComponent = true;
+}
+
+// What showing a value of the tween does (see LateValues).
+std::shared_ptr<TweenCore> writing(std::shared_ptr<TweenCore> c, TweenCore::Writes writes, bool placesTarget) {
+  if (c) {
+    c->writes = writes;
+    c->placesTarget = placesTarget;
+  }
+  return c;
 }
 
 }  // namespace
@@ -943,53 +1052,57 @@ void placeAt(GameObject* o, Vec3 world, ParentInverse& cache) {
 }  // namespace
 
 TweenHandle Tweener::Move(GameObject* o, Vec3 to, float duration) {
-  return TweenHandle(property<Vec3>(
-      o, "Move", to, duration, [o] { return o->transform().position(); },
-      [o, cache = ParentInverse()](const Vec3& v) mutable { placeAt(o, v, cache); }, {}, true));
+  return TweenHandle(writing(property<Vec3>(
+                                 o, "Move", to, duration, [o] { return o->transform().position(); },
+                                 [o, cache = ParentInverse()](const Vec3& v) mutable { placeAt(o, v, cache); }, {}, true),
+                             TweenCore::Writes::PlacementUnderParent, true));
 }
 
 TweenHandle Tweener::MoveX(GameObject* o, float x, float duration) {
-  return TweenHandle(property<float>(
+  // Keeps the other axes where they are: reads the object's own place.
+  return TweenHandle(writing(property<float>(
       o, "MoveX", x, duration, [o] { return o->transform().position().x; },
       [o, cache = ParentInverse()](const float& v) mutable {
         Vec3 p = o->transform().position();
         p.x = v;
         placeAt(o, p, cache);
-      }, {}, true));
+      }, {}, true), TweenCore::Writes::Other, true));
 }
 
 TweenHandle Tweener::MoveY(GameObject* o, float y, float duration) {
-  return TweenHandle(property<float>(
+  // Keeps the other axes where they are: reads the object's own place.
+  return TweenHandle(writing(property<float>(
       o, "MoveY", y, duration, [o] { return o->transform().position().y; },
       [o, cache = ParentInverse()](const float& v) mutable {
         Vec3 p = o->transform().position();
         p.y = v;
         placeAt(o, p, cache);
-      }, {}, true));
+      }, {}, true), TweenCore::Writes::Other, true));
 }
 
 TweenHandle Tweener::LocalMove(GameObject* o, Vec3 to, float duration) {
-  return TweenHandle(property<Vec3>(
+  return TweenHandle(writing(property<Vec3>(
       o, "LocalMove", to, duration, [o] { return o->transform().localPosition(); },
-      [o](const Vec3& v) { o->transform().setLocalPosition(v); }, {}, true));
+      [o](const Vec3& v) { o->transform().setLocalPosition(v); }, {}, true), TweenCore::Writes::Placement, true));
 }
 
 TweenHandle Tweener::AnchorPos(GameObject* o, Vec2 to, float duration) {
-  return TweenHandle(property<Vec2>(
+  return TweenHandle(writing(property<Vec2>(
       o, "AnchorPos", to, duration, [o] { return o->transform().anchoredPosition; },
-      [o](const Vec2& v) { o->transform().anchoredPosition = v; }, {}, true));
+      [o](const Vec2& v) { o->transform().anchoredPosition = v; }, {}, true), TweenCore::Writes::Placement, true));
 }
 
 TweenHandle Tweener::Scale(GameObject* o, Vec3 to, float duration) {
-  return TweenHandle(property<Vec3>(
+  return TweenHandle(writing(property<Vec3>(
       o, "Scale", to, duration, [o] { return o->transform().localScale; },
-      [o](const Vec3& v) { o->transform().localScale = v; }, {}, true));
+      [o](const Vec3& v) { o->transform().localScale = v; }, {}, true), TweenCore::Writes::Placement, true));
 }
 
 TweenHandle Tweener::Scale(GameObject* o, float to, float duration) { return Scale(o, Vec3{to, to, to}, duration); }
 
 TweenHandle Tweener::Rotate(GameObject* o, Vec3 to, float duration, RotateMode mode) {
-  return TweenHandle(property<Vec3>(
+  // The world turn about the screen axis is found through the parents' turns.
+  return TweenHandle(writing(property<Vec3>(
       o, "Rotate", to, duration,
       [o] {
         const Vec3& e = o->transform().localEulerAngles;
@@ -1001,13 +1114,14 @@ TweenHandle Tweener::Rotate(GameObject* o, Vec3 to, float duration, RotateMode m
         t.localEulerAngles.y = v.y;
         t.setWorldRotationZ(v.z);
       },
-      rotationEnd(mode), true));
+      rotationEnd(mode), true), TweenCore::Writes::PlacementUnderParent, true));
 }
 
 TweenHandle Tweener::LocalRotate(GameObject* o, Vec3 to, float duration, RotateMode mode) {
-  return TweenHandle(property<Vec3>(
+  return TweenHandle(writing(property<Vec3>(
       o, "LocalRotate", to, duration, [o] { return o->transform().localEulerAngles; },
-      [o](const Vec3& v) { o->transform().localEulerAngles = v; }, rotationEnd(mode), true));
+      [o](const Vec3& v) { o->transform().localEulerAngles = v; }, rotationEnd(mode), true),
+      TweenCore::Writes::Placement, true));
 }
 
 TweenHandle Tweener::Fade(GameObject* o, float to, float duration) {
@@ -1019,6 +1133,7 @@ TweenHandle Tweener::Fade(GameObject* o, float to, float duration) {
     auto c = property<float>(
         o, "Fade", to, duration, [group] { return group->alpha; }, [group](const float& a) { group->alpha = a; }, {},
         true);
+    c->writes = TweenCore::Writes::Looks;
     attachComponent(*c, group);
     return TweenHandle(c);
   }
@@ -1039,6 +1154,7 @@ TweenHandle Tweener::FadeGraphic(Graphic* graphic, float to, float duration) {
   c->get = [graphic] { return graphic->color.a; };
   c->set = [graphic](const float& a) { graphic->color.a = a; };
   c->lookOnly = true;
+  c->writes = TweenCore::Writes::Looks;
   attachComponent(*c, graphic);
   return TweenHandle(c);
 }
@@ -1054,6 +1170,7 @@ TweenHandle Tweener::ColorTo(Graphic* graphic, Color to, float duration) {
   c->get = [graphic] { return graphic->color; };
   c->set = [graphic](const Color& v) { graphic->color = v; };
   c->lookOnly = true;
+  c->writes = TweenCore::Writes::Looks;
   attachComponent(*c, graphic);
   return TweenHandle(c);
 }
@@ -1193,7 +1310,33 @@ void Tweener::Tick(float dt) {
   prune();
 }
 
+void Tweener::BeginPassedOverFrames() {
+  LateValues& l = late();
+  showLateValues();
+  l.on = true;
+  // A world move or turn reads its parents' places: under an object some tween places (even
+  // one that waits or writes otherwise) it shows every value at once.
+  l.placed.clear();
+  eachTween([&l](TweenCore& c) {
+    if (c.placesTarget && c.hasTarget) l.placed.push_back(c.target.get());
+  });
+  eachTween([&l](TweenCore& c) {
+    c.showsLate = false;
+    if (c.killed || c.complete || !c.lookOnly || c.onUpdate || c.isSequence()) return;
+    if (c.writes == TweenCore::Writes::Looks || c.writes == TweenCore::Writes::Placement)
+      c.showsLate = true;
+    else if (c.writes == TweenCore::Writes::PlacementUnderParent)
+      c.showsLate = c.hasTarget && !underAny(c.target.get(), l.placed);
+  });
+}
+
+void Tweener::EndPassedOverFrames() {
+  showLateValues();
+  late().on = false;
+}
+
 void Tweener::Clear() {
+  EndPassedOverFrames();
   Registry& r = registry();
   for (auto& c : allTweens()) c->killed = true;
   r.active.clear();

@@ -182,6 +182,13 @@ class Tweener {
   static void Tick(float dt);
   static void Clear();
   static void KillDead();
+  // Between these, the engine passes over frames: a look-only tween that only writes the value it
+  // animates shows it when something could see it (a tween taking its start values, one that
+  // writes otherwise, a callback, a tween made) and at the end, each value as showing every step
+  // would leave it. A watching update callback and an idle component's fixed step may run
+  // meanwhile: they must not read what tweens animate.
+  static void BeginPassedOverFrames();
+  static void EndPassedOverFrames();
 };
 
 }  // namespace eng

@@ -432,6 +432,58 @@ TEST(Engine, LookOnlyTweensThatCallNothingStartAndEndInPassedOverFrames) {
          "nothing: they pass over";
 }
 
+TEST(Engine, TweenValuesShownLateOverPassedFramesEndAsEveryFrameLeavesThem) {
+  // Passed-over frames show look-only values only when something could see them; each case here
+  // would come out otherwise if they were shown in the wrong order or too late.
+  auto run = [](bool skip, int64_t& skipped) {
+    auto engine = test::headlessEngine(false, 1080, 2400, 20);
+    std::vector<std::string> trace;
+    auto* w = GameObject::Create("watcher")->AddComponent<WholeFrames>();
+    GameObject* board = GameObject::Create("board");
+    GameObject* piece = GameObject::Create("piece", board);  // moved on the screen while its parent grows
+    GameObject* badge = GameObject::Create("badge");          // two scales at once, the later-made ends first
+    GameObject* pulse = GameObject::Create("pulse");          // grows, then shrinks from where it got to
+    GameObject* tray = GameObject::Create("tray");
+    GameObject* coin = GameObject::Create("coin", tray);       // moved under a parent nothing moves
+    auto* dim = GameObject::Create("dim")->AddComponent<Image>();
+    if (skip) engine->skipIdleFramesUntil(2);
+    engine->Frame(false);
+    auto v = [](Vec3 p) { return std::to_string(p.x) + "," + std::to_string(p.y); };
+    auto mark = [&](const std::string& what) {
+      trace.push_back(what + " " + std::to_string(Time::frameCount()) + " piece " + v(piece->transform().position()) +
+                      " badge " + std::to_string(badge->transform().localScale.x) + " pulse " +
+                      std::to_string(pulse->transform().localScale.x) + " coin " + v(coin->transform().position()) +
+                      " dim " + std::to_string(dim->color.a));
+    };
+    // (After the others: a move under a parent that some tween places shows every step at once,
+    // and the values waiting till then with it.)
+    Tweener::Move(piece, {300, 120, 0}, 0.6f).SetDelay(1.0f);
+    Tweener::Scale(board, 2.0f, 0.8f).SetDelay(1.0f);
+    Tweener::Scale(badge, 2.0f, 1.0f);
+    Tweener::Scale(badge, 0.5f, 0.5f);
+    Tweener::Scale(pulse, 3.0f, 0.3f);
+    Tweener::Scale(pulse, 1.0f, 0.5f).SetDelay(0.45f);
+    Tweener::Move(coin, {-80, 40, 0}, 0.9f);
+    Tweener::FadeGraphic(dim, 0.25f, 0.6f).SetDelay(0.2f);
+    w->StartCoroutine([](std::function<void(const std::string&)> m) -> Routine {
+      co_await Seconds(0.62);
+      m("midway");
+      co_await Seconds(0.8);
+      m("after");
+    }(mark));
+    while (Time::time() < 2) engine->Frame(false);
+    mark("end");
+    skipped = engine->framesSkipped();
+    Tweener::Clear();
+    return trace;
+  };
+  BothWays b = playBothWays(run);
+  EXPECT_EQ(b.passedOver, b.everyFrame) << "the same values at the same frames";
+  ASSERT_EQ(b.everyFrame.size(), 3u);
+  EXPECT_EQ(b.skippedOff, 0);
+  EXPECT_GT(b.skippedOn, 30) << "of the 40 frames, only the first ones and the routine's wakes run whole";
+}
+
 TEST(Engine, InvokeCallsAnOperationByNameAfterTheDelay) {
   auto engine = test::headlessEngine();
   std::vector<std::string> trace;
