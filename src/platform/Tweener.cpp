@@ -135,10 +135,20 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
 
   bool isTarget(const GameObject* o) const { return hasTarget && o && target.get() == o; }
   bool alive() const {
-    if (hasTarget && !objectAlive(target)) return false;
+    if (hasTarget) {
+      if (!target.alive()) return false;
+      // An object's or an ancestor's destruction is asked for only with a change to the object
+      // trees: while they stay as they were when it was last found alive, it still is.
+      const uint64_t trees = GameObject::treeVersion();
+      if (targetAliveAt != trees) {
+        if (!objectAlive(target)) return false;
+        targetAliveAt = trees;
+      }
+    }
     if (hasComponent && !component.alive()) return false;
     return true;
   }
+  mutable uint64_t targetAliveAt = ~0ull;
   std::shared_ptr<TweenCore> parentCore() const { return nested ? parent.lock() : nullptr; }
   // Killed itself or inside a sequence that was: nothing more may run.
   bool halted() const {
@@ -1293,7 +1303,22 @@ void Tweener::Tick(float dt) {
   r.pending.clear();
 
   // Callbacks may make, kill and clear tweens: walk a copy, and what they make waits for the next tick.
-  auto snapshot = r.active;
+  // (The copy's room is kept from tick to tick; a tick from within a callback makes its own.)
+  static std::vector<std::shared_ptr<TweenCore>> kept;
+  static bool keptInUse = false;
+  std::vector<std::shared_ptr<TweenCore>> own;
+  const bool useKept = !keptInUse;
+  std::vector<std::shared_ptr<TweenCore>>& snapshot = useKept ? kept : own;
+  snapshot.assign(r.active.begin(), r.active.end());
+  if (useKept) keptInUse = true;
+  struct Release {
+    std::vector<std::shared_ptr<TweenCore>>& list;
+    bool kept;
+    ~Release() {
+      list.clear();
+      if (kept) keptInUse = false;
+    }
+  } release{snapshot, useKept};
   for (auto& c : snapshot) {
     if (c->killed || c->complete || c->nested) continue;
     if (!c->alive()) {
