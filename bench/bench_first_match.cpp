@@ -7,7 +7,8 @@
 // Each run is a child process of its own, so that its peak memory is its own.
 // NINEFOLD_BENCH_SHOTS=DIR also writes DIR/match-WxH.png (the fifth guided move about to be
 // made) and DIR/victory-WxH.png (the last frame), the same pictures on every run;
-// NINEFOLD_BENCH_FRAMES=DIR writes DIR/frames-WxH.txt, each frame's game time and milliseconds.
+// NINEFOLD_BENCH_FRAMES=DIR writes DIR/frames-WxH.txt, each frame's game time, milliseconds and
+// start on the steady clock in nanoseconds (to find a frame's samples in `perf record -k CLOCK_MONOTONIC`).
 // NINEFOLD_BENCH_PACED=1 waits out the rest of each 60 Hz frame after it, as the game in a window
 // does (the picture worker then has the time the frames leave, as it has in the game).
 #include <SDL.h>
@@ -140,13 +141,16 @@ Figures playFirstMatch(int width, int height) {
   if (!SceneManager::LoadSceneNow("GamePlay")) return {};
 
   std::vector<double> ms, at;
+  std::vector<long long> startNs;
   ms.reserve(8000);
   at.reserve(8000);
+  startNs.reserve(8000);
   const char* pacedSetting = std::getenv("NINEFOLD_BENCH_PACED");
   const bool paced = pacedSetting && *pacedSetting == '1';
   auto frame = [&] {
     at.push_back(Time::time());
     auto t0 = std::chrono::steady_clock::now();
+    startNs.push_back(std::chrono::duration_cast<std::chrono::nanoseconds>(t0.time_since_epoch()).count());
     engine.Frame(true);
     ms.push_back(msSince(t0));
     if (paced && ms.back() < FRAME_BUDGET_MS)
@@ -192,10 +196,10 @@ Figures playFirstMatch(int width, int height) {
   framesFor(VICTORY_SECONDS);
   if (std::string shot = shotPath("victory", width, height); !shot.empty()) engine.screenshot(shot);
   if (const char* dir = std::getenv("NINEFOLD_BENCH_FRAMES"); dir && *dir) {
-    // Every frame's game time and drawing time, to find where the slow ones are.
+    // Every frame's game time, drawing time and start, to find where the slow ones are and what they do.
     std::string file = std::string(dir) + "/frames-" + std::to_string(width) + "x" + std::to_string(height) + ".txt";
     if (std::FILE* out = std::fopen(file.c_str(), "w")) {
-      for (size_t i = 0; i < ms.size(); ++i) std::fprintf(out, "%.3f %.3f\n", at[i], ms[i]);
+      for (size_t i = 0; i < ms.size(); ++i) std::fprintf(out, "%.3f %.3f %lld\n", at[i], ms[i], startNs[i]);
       std::fclose(out);
     }
   }
