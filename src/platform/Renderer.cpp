@@ -28,6 +28,7 @@
 #include "platform/Graphic.h"
 #include "platform/Log.h"
 #include "platform/Palette.h"
+#include "platform/PixelBlend.h"
 #include "platform/PictureCache.h"
 #include "platform/Resources.h"
 #include "platform/SceneLoader.h"
@@ -931,7 +932,7 @@ void Renderer::issue(const Item& item) {
   const float la = a.length(), lb = b.length();
   const bool turned = !isUpright && turnedInPlane(item.corners);
   int tw = 1, th = 1;
-  bool opaque = false;
+  bool opaque = false, untinted = false;
   if (tex) {
     SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
     auto info = info_.find(tex);
@@ -946,6 +947,7 @@ void Renderer::issue(const Item& item) {
       }
     }
     opaque = plain && col.a == 255 && info != info_.end() && info->second.opaque && tex == item.texture;
+    untinted = plain;
     SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
     SDL_SetTextureAlphaMod(tex, col.a);
   }
@@ -969,11 +971,16 @@ void Renderer::issue(const Item& item) {
           SDL_RenderCopyF(renderer_, copy, nullptr, &dst);
           return;
         }
+      if (!opaque && src.w == w && src.h == ht && untinted && blendOnScreen(item, tex, src, static_cast<int>(left), static_cast<int>(top)))
+        return;
       // A picture without a transparent pixel covers what is under it: a copy is the same as a blend.
       if (opaque) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
       SDL_RenderCopyF(renderer_, tex, &src, &dst);
       if (opaque) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     } else {
+      if (col.a != 255 && fillOnScreen(item, col, SDL_Rect{static_cast<int>(left), static_cast<int>(top),
+                                                           static_cast<int>(right - left), static_cast<int>(bottom - top)}))
+        return;
       SDL_SetRenderDrawBlendMode(renderer_, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
       SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
       SDL_RenderFillRectF(renderer_, &dst);
@@ -1018,6 +1025,53 @@ void Renderer::issue(const Item& item) {
     SDL_SetTextureAlphaMod(tex, 255);
   }
   SDL_RenderGeometry(renderer_, tex, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+}
+
+Uint32* Renderer::screenPixels(const Item& item, SDL_Rect& area, int& pitch) {
+  SDL_Surface* onto = software_ && !SDL_GetRenderTarget(renderer_) ? screen() : nullptr;
+  if (!onto || onto->format->format != PIXELS || SDL_MUSTLOCK(onto)) return nullptr;
+  // Within the screen, the quad's clip and the region being drawn, as SDL would clip it.
+  const SDL_Rect whole{0, 0, onto->w, onto->h};
+  if (!SDL_IntersectRect(&area, &whole, &area) || (item.clipped && !SDL_IntersectRect(&area, &item.clip, &area)) ||
+      (cutSet_ && !SDL_IntersectRect(&area, &cut_, &area)))
+    area.w = area.h = 0;
+  SDL_RenderFlush(renderer_);  // what was asked before is on the screen first
+  pitch = onto->pitch;
+  return static_cast<Uint32*>(onto->pixels);
+}
+
+bool Renderer::blendOnScreen(const Item& item, SDL_Texture* tex, const SDL_Rect& src, int x, int y) {
+  Uint32 format = 0;
+  int access = 0, tw = 0, th = 0;
+  SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+  if (SDL_QueryTexture(tex, &format, &access, &tw, &th) != 0 || format != PIXELS ||
+      access != SDL_TEXTUREACCESS_STREAMING || SDL_GetTextureBlendMode(tex, &mode) != 0 || mode != SDL_BLENDMODE_BLEND ||
+      src.x < 0 || src.y < 0 || src.x + src.w > tw || src.y + src.h > th)
+    return false;
+  SDL_Rect area{x, y, src.w, src.h};
+  int pitch = 0;
+  Uint32* screenPx = screenPixels(item, area, pitch);
+  if (!screenPx) return false;
+  if (area.w <= 0 || area.h <= 0) return true;
+  void* texels = nullptr;
+  int texPitch = 0;
+  if (SDL_LockTexture(tex, nullptr, &texels, &texPitch) != 0) return false;
+  const auto* from = static_cast<const Uint8*>(texels) + static_cast<size_t>(src.y + area.y - y) * texPitch +
+                     static_cast<size_t>(src.x + area.x - x) * 4;
+  PixelBlend::over(screenPx + static_cast<size_t>(area.y) * (pitch / 4) + area.x, pitch,
+                   reinterpret_cast<const Uint32*>(from), texPitch, area.w, area.h);
+  SDL_UnlockTexture(tex);
+  return true;
+}
+
+bool Renderer::fillOnScreen(const Item& item, SDL_Color col, SDL_Rect area) {
+  int pitch = 0;
+  Uint32* screenPx = screenPixels(item, area, pitch);
+  if (!screenPx) return false;
+  if (area.w <= 0 || area.h <= 0) return true;
+  PixelBlend::fill(screenPx + static_cast<size_t>(area.y) * (pitch / 4) + area.x, pitch, area.w, area.h, col.r, col.g,
+                   col.b, col.a);
+  return true;
 }
 
 bool Renderer::coversOpaquely(const Item& it) {

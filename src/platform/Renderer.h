@@ -153,6 +153,14 @@ class Renderer {
   // A picture turned in the screen plane, drawn by resampling it once into a scratch texture and
   // blending that upright (SDL's software turn makes and smooths two whole copies every time).
   bool turnedCopy(const Item& item, SDL_Texture* texture, const SDL_Rect& src, SDL_Color color);
+  // The screen's pixels where a quad may draw (`area` cut to the screen, the quad's clip and the
+  // region being drawn, empty when nothing is left; SDL's drawing so far flushed onto it), when the
+  // frame is drawn straight onto the software renderer's screen in its own format; null otherwise.
+  Uint32* screenPixels(const Item& item, SDL_Rect& area, int& pitch);
+  // An upright, unscaled, untinted picture or a plain colour blended onto the screen with SDL's sums,
+  // several pixels at a time; false when SDL must draw it.
+  bool blendOnScreen(const Item& item, SDL_Texture* texture, const SDL_Rect& src, int x, int y);
+  bool fillOnScreen(const Item& item, SDL_Color color, SDL_Rect area);
   // The shade of a picture of one grey colour being drawn turned (locked: its pixels), null while it
   // has none.
   const TextureInfo* shadeOf(SDL_Texture* texture, const Uint8* pixels, int pitch);

@@ -397,6 +397,68 @@ TEST(Renderer, APictureScaledToTheSameSizeAgainLooksAsInItsFirstFrame) {
   EXPECT_EQ(largestDifference(first, r.readPixels()), 0);
 }
 
+// In a frame: a picture over the screen's left edge, a shade cut by a mask, a chip and a dim over
+// them all, drawn whole and then again only where the chip moved (over the picture's edge);
+// each frame is the frame SDL draws with the same textures and colours at the same places.
+TEST(Renderer, AFrameBlendedByTheGameIsTheFrameSdlBlends) {
+  auto engine = test::headlessEngine(true, 540, 1200);
+  Renderer& r = *engine->renderer();
+  picture("Backdrop", nullptr, {0, 0}, {1080, 2400}, {0.2f, 0.3f, 0.5f, 1});
+  // Pixels (y down): the coin at x -45..105, y 375..525; the mask x 170..470, y 700..800, the shade
+  // in it x 120..420, y 650..850; the chip 40 px square at x 50, y 430, then 40 px to the right (over
+  // the coin's edge); the dim x 0..540, y 300..900.
+  Image* coin = picture("Coin", "Graphics/UI/coin", {-480, 300}, {300, 300}, {1, 1, 1, 1});
+  GameObject* mask = GameObject::Create("Mask");
+  mask->transform().anchoredPosition = {100, -300};
+  mask->transform().sizeDelta = {600, 200};
+  mask->AddComponent<RectMask2D>();
+  picture("Shade", nullptr, {-100, 0}, {600, 400}, {0.1f, 0.7f, 0.3f, 0.6f}, mask);
+  Image* chip = picture("Chip", nullptr, {-400, 300}, {80, 80}, {0.9f, 0.2f, 0.2f, 0.5f});
+  Image* dim = picture("Dim", nullptr, {0, 0}, {1080, 1200}, {0, 0, 0.1f, 0.35f});
+  auto show = [&](bool on) {
+    for (GameObject* o : {coin->gameObject(), mask, dim->gameObject(), chip->gameObject()}) o->SetActive(on);
+  };
+  for (int frame = 0; frame < 2; ++frame) {
+    SCOPED_TRACE(frame);
+    if (frame > 0) chip->transform().anchoredPosition.x += 80;
+    engine->Frame(true);
+    ASSERT_LT(r.pixelsRedrawn(), frame == 0 ? 540L * 1200 + 1 : 540L * 1200 / 4) << "the changed region only";
+    std::vector<uint8_t> game = r.readPixels();
+    // SDL's own blends of the same things over the same frame without them.
+    show(false);
+    engine->Frame(true);
+    int w = 0, h = 0;
+    SDL_Texture* tex = r.spriteTexture(*coin->sprite, 150, 150, &w, &h);
+    ASSERT_NE(tex, nullptr);
+    ASSERT_EQ(w, 150) << "drawn unscaled";
+    SDL_Renderer* sdl = r.sdl();
+    SDL_Rect coinAt{-45, 375, 150, 150}, maskAt{170, 700, 300, 100}, shadeAt{120, 650, 300, 200}, dimAt{0, 300, 540, 600};
+    SDL_Rect chipAt{50 + 40 * frame, 430, 40, 40};
+    SDL_RenderSetClipRect(sdl, nullptr);
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    SDL_RenderCopy(sdl, tex, nullptr, &coinAt);
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+    SDL_RenderSetClipRect(sdl, &maskAt);
+    SDL_SetRenderDrawColor(sdl, 25, 178, 76, 153);
+    SDL_RenderFillRect(sdl, &shadeAt);
+    SDL_RenderSetClipRect(sdl, nullptr);
+    SDL_SetRenderDrawColor(sdl, 229, 51, 51, 127);
+    SDL_RenderFillRect(sdl, &chipAt);
+    SDL_SetRenderDrawColor(sdl, 0, 0, 25, 89);
+    SDL_RenderFillRect(sdl, &dimAt);
+    std::vector<uint8_t> expected = r.readPixels();
+    ASSERT_EQ(game.size(), expected.size());
+    size_t wrong = 0;
+    for (size_t i = 0; i < game.size(); i += 4) wrong += std::memcmp(&game[i], &expected[i], 3) != 0;
+    EXPECT_EQ(wrong, 0u) << "pixels unlike SDL's";
+    // Back as it was, drawn whole next (SDL drew behind the renderer's back).
+    show(true);
+    r.invalidate();
+    engine->Frame(true);
+  }
+}
+
 // A picture turned in the screen plane is resampled once by the game; it looks as SDL's own turn
 // of the same texture does.
 TEST(Renderer, ATurnedPictureLooksAsSdlTurnsIt) {
