@@ -373,11 +373,7 @@ bool Engine::skipIdleFrames() {
   if (!Input::Quiet() || SceneManager::Loading() || EventSystem::keyboardFocus()) return false;
   if (!destroyObjects_.empty() || !destroyComponents_.empty() || !retiredRoots_.empty()) return false;
   refreshLists();
-  // The real time at which an idle component acts again by itself.
-  double realDue = std::numeric_limits<double>::infinity();
-  if (!lists_.pending.empty() || !idle(lists_.fixed, &realDue) || !idle(lists_.update, &realDue) ||
-      !idle(lists_.late, &realDue))
-    return false;
+  if (!lists_.pending.empty()) return false;
   // When the next thing is due: a routine's wait, a delayed invoke, a tween's start or end.
   double due = skipNotBeyond_;
   for (const Entry& e : lists_.routines) {
@@ -392,12 +388,21 @@ bool Engine::skipIdleFrames() {
   // it runs in full. The margin is far above the rounding of the clocks and far below a frame.
   constexpr double MARGIN = 1e-4;
   const double step = 1.0 / targetFrameRate_, realStep = step / Time::timeScale_;
+  auto gameTimeLeft = [&] { return Time::time_ + step + MARGIN < due && !quit_; };
+  // With the next frame due anyway, whether the components are idle (layouts comparing their
+  // signatures, buttons their looks) does not matter.
+  if (!gameTimeLeft()) return false;
+  // The real time at which an idle component acts again by itself.
+  double realDue = std::numeric_limits<double>::infinity();
+  if (!idle(lists_.fixed, &realDue) || !idle(lists_.update, &realDue) || !idle(lists_.late, &realDue)) return false;
+  auto realTimeLeft = [&] { return Time::unscaledTime_ + realStep + MARGIN < realDue; };
+  if (!realTimeLeft()) return false;
   // Tween values are shown when something could see them, and at the latest when this ends.
   struct ShowLate {
     ShowLate() { Tweener::BeginPassedOverFrames(); }
     ~ShowLate() { Tweener::EndPassedOverFrames(); }
   } showLate;
-  while (Time::time_ + step + MARGIN < due && Time::unscaledTime_ + realStep + MARGIN < realDue && !quit_) {
+  while (gameTimeLeft() && realTimeLeft()) {
     advanceClocks();
     Input::BeginFrame();  // the last frame's presses and releases are over
     // The fixed steps run: idle ones only count (a countdown). Before a step that would do more,

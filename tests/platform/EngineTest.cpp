@@ -484,6 +484,34 @@ TEST(Engine, TweenValuesShownLateOverPassedFramesEndAsEveryFrameLeavesThem) {
   EXPECT_GT(b.skippedOn, 30) << "of the 40 frames, only the first ones and the routine's wakes run whole";
 }
 
+// Idle every frame; counts how often it is asked.
+struct AskedIfIdle : Component {
+  int asked = 0;
+  void Update() override {}
+  bool IsIdle() override {
+    ++asked;
+    return true;
+  }
+};
+
+TEST(Engine, ComponentsAreNotAskedWhetherTheyAreIdleWhileTheNextFrameIsDueAnyway) {
+  // Asking can cost (a layout compares its signature): while a tween calls back every step, every
+  // frame runs whole whatever the answer.
+  auto engine = test::headlessEngine(false, 1080, 2400, 20);
+  auto* c = GameObject::Create("asked")->AddComponent<AskedIfIdle>();
+  engine->skipIdleFramesUntil(5);
+  int steps = 0;
+  Tweener::Value(0, 1, 0.5f, [&steps](float) { ++steps; });
+  engine->RunFrames(10);
+  EXPECT_EQ(engine->framesSkipped(), 0);
+  EXPECT_EQ(c->asked, 0);
+  EXPECT_EQ(steps, 10);
+  engine->RunFrames(30);  // the tween is over: the rest pass over
+  EXPECT_GT(c->asked, 0);
+  EXPECT_GT(engine->framesSkipped(), 0);
+  Tweener::Clear();
+}
+
 TEST(Engine, InvokeCallsAnOperationByNameAfterTheDelay) {
   auto engine = test::headlessEngine();
   std::vector<std::string> trace;
