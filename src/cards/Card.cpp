@@ -81,6 +81,31 @@ void Card::Awake() {
   fitBody();
 }
 
+void Card::ReturnToBuilt(const Card& built) {
+  id = built.id;
+  damages = built.damages;
+  rarity = built.rarity;
+  damageTaken = built.damageTaken;
+  fraction = built.fraction;
+  cardType = built.cardType;
+  canAttackFriendly = built.canAttackFriendly;
+  canBeHealedByEnemy = built.canBeHealedByEnemy;
+  hp = built.hp;
+  healAllowed = built.healAllowed;
+  owner = built.owner;
+  maxDmg = built.maxDmg;
+  maxHeal = built.maxHeal;
+  statusHome_.reset();
+  statusAnchored_ = built.statusAnchored_;
+  statusSibling_ = built.statusSibling_;
+  statusLifted_ = false;
+  joltTween_ = {};
+  joltHome_ = built.joltHome_;
+  shrinkTweens_.clear();
+  numberOutlines_.clear();
+  contrastGeneration_ = built.contrastGeneration_;
+}
+
 void Card::applyContrast() {
   contrastGeneration_ = HighContrast::Generation();
   const bool on = HighContrast::Enabled();

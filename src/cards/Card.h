@@ -105,6 +105,11 @@ class Card : public eng::Component {
   static constexpr float CARD_WIDTH = 300;        // card units of the artwork
   static constexpr float CARD_HEIGHT = 400;
 
+  // A card handed back after a match (simulated matches reuse their cards): its values and its
+  // own state as `built`, a card of the template that was never awoken, has them; the parts it
+  // refers to stay its own. Awake follows, as for a new card.
+  void ReturnToBuilt(const Card& built);
+
   void Awake() override;
   void LateUpdate() override;
   bool IsIdle() override;

@@ -8,12 +8,15 @@
 #include "cards/Card.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/GameObject.h"
+#include "platform/Image.h"
+#include "platform/LayoutElement.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/SceneLoader.h"
 #include "platform/SceneManager.h"
+#include "platform/Text.h"
 
 using namespace eng;
 
@@ -247,6 +250,7 @@ bool CardLoader::LoadDefinitions(const std::string& text, const std::string& sou
 }
 
 void CardLoader::Reset() {
+  SetCardReuse(false);
   Catalogue& c = catalogue();
   c.loaded = false;
   c.entries.clear();
@@ -283,12 +287,143 @@ std::string CardLoader::GetRandomID() {
   return GetCardIndex(Random::Range(0, GetCardsCount()));
 }
 
+namespace {
+// Simulated matches' cards: handed back at a match's end, returned to what a new card of the
+// template holds and built again on. `built` is a card of the template that was never awoken
+// (its parts hold what the template gives them); a handed-back card's parts take their fields
+// from it, part by part.
+struct Reuse {
+  bool on = false;
+  std::shared_ptr<GameObject> shelf;  // outside every scene, inactive: `built` sleeps here
+  Card* built = nullptr;
+  std::vector<std::shared_ptr<GameObject>> kept;
+  long long builtAgain = 0;
+};
+Reuse& reuse() {
+  static Reuse r;
+  return r;
+}
+
+void copyGraphic(Graphic& to, const Graphic& from) {
+  to.color = from.color;
+  to.raycastTarget = from.raycastTarget;
+  to.stateTint = from.stateTint;
+}
+
+// Gives a part's component the fields of the built card's; false for a kind of part a card
+// template is not made of (such a card is not kept).
+bool returnPart(Component& to, const Component& from, bool apply) {
+  if (auto* c = componentAs<Card>(&to)) {
+    if (apply) c->ReturnToBuilt(static_cast<const Card&>(from));
+  } else if (auto* i = componentAs<Image>(&to)) {
+    if (!apply) return true;
+    const auto& f = static_cast<const Image&>(from);
+    copyGraphic(*i, f);
+    i->sprite = f.sprite;
+    i->type = f.type;
+    i->preserveAspect = f.preserveAspect;
+    i->sliceScale = f.sliceScale;
+    i->sliceBorder = f.sliceBorder;
+    i->fillAmount = f.fillAmount;
+    i->fillMethod = f.fillMethod;
+    i->fillOrigin = f.fillOrigin;
+    i->circleMask = f.circleMask;
+  } else if (auto* t = componentAs<Text>(&to)) {
+    if (!apply) return true;
+    const auto& f = static_cast<const Text&>(from);
+    copyGraphic(*t, f);
+    t->text = f.text;
+    t->font = f.font;
+    t->fontSize = f.fontSize;
+    t->autoSize = f.autoSize;
+    t->fontSizeMin = f.fontSizeMin;
+    t->fontSizeMax = f.fontSizeMax;
+    t->alignment = f.alignment;
+    t->wrap = f.wrap;
+    t->lineSpacing = f.lineSpacing;
+    t->outlineWidth = f.outlineWidth;
+    t->outlineColor = f.outlineColor;
+    t->richText = f.richText;
+  } else if (auto* l = componentAs<LayoutElement>(&to)) {
+    if (!apply) return true;
+    const auto& f = static_cast<const LayoutElement&>(from);
+    l->ignoreLayout = f.ignoreLayout;
+    l->minWidth = f.minWidth;
+    l->minHeight = f.minHeight;
+    l->preferredWidth = f.preferredWidth;
+    l->preferredHeight = f.preferredHeight;
+    l->flexibleWidth = f.flexibleWidth;
+    l->flexibleHeight = f.flexibleHeight;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// Every part of `to` against the same part of `from`; the trees have the template's shape (the
+// loader checks it when a card is handed back), and `apply` false only asks whether every kind
+// of part is one returnPart knows.
+bool returnParts(GameObject& to, const GameObject& from, bool apply) {
+  const auto& mine = to.components();
+  const auto& theirs = from.components();
+  if (mine.size() != theirs.size() || to.childCount() != from.childCount()) return false;
+  for (size_t i = 0; i < mine.size(); ++i)
+    if (mine[i]->typeNumber() != theirs[i]->typeNumber() || !returnPart(*mine[i], *theirs[i], apply)) return false;
+  for (int c = 0; c < to.childCount(); ++c)
+    if (!returnParts(*to.child(c), *from.child(c), apply)) return false;
+  return true;
+}
+
+GameObject* newCardObject() {
+  Reuse& r = reuse();
+  while (r.on && r.built && !r.kept.empty()) {
+    std::shared_ptr<GameObject> kept = std::move(r.kept.back());
+    r.kept.pop_back();
+    returnParts(*kept, *r.built->gameObject(), true);
+    if (GameObject* o = SceneLoader::InstantiateKept(kept, CardLoader::CARD_TEMPLATE)) {
+      ++r.builtAgain;
+      return o;
+    }
+  }
+  return SceneLoader::InstantiatePrefab(CardLoader::CARD_TEMPLATE);
+}
+}  // namespace
+
+void CardLoader::SetCardReuse(bool on) {
+  Reuse& r = reuse();
+  r.on = on;
+  r.kept.clear();
+  r.built = nullptr;
+  r.shelf.reset();
+  if (!on || !ensureTemplate()) return;
+  r.shelf = std::make_shared<GameObject>("Kept cards");
+  r.shelf->SetActive(false);
+  GameObject* o = SceneLoader::InstantiatePrefab(CARD_TEMPLATE, r.shelf.get());
+  // A template with parts of kinds a card is not returned by is built anew every time.
+  if (o && returnParts(*o, *o, false)) r.built = o->GetComponent<Card>();
+}
+
+int CardLoader::TakeBackCards(GameObject* root) {
+  Reuse& r = reuse();
+  if (!r.on || !r.built || !root) return 0;
+  int taken = 0;
+  for (Card* card : root->GetComponentsInChildren<Card>(true)) {
+    if (auto kept = SceneLoader::TakeBack(card->gameObject(), CARD_TEMPLATE)) {
+      r.kept.push_back(std::move(kept));
+      ++taken;
+    }
+  }
+  return taken;
+}
+
+long long CardLoader::CardsBuiltAgain() { return reuse().builtAgain; }
+
 Card* CardLoader::GetEmptyCard() {
   if (!ensureTemplate()) {
     Log::Error(std::string("the card template \"") + CARD_TEMPLATE + "\" could not be loaded");
     return nullptr;
   }
-  GameObject* o = SceneLoader::InstantiatePrefab(CARD_TEMPLATE);
+  GameObject* o = newCardObject();
   if (!o) return nullptr;
   Card* card = o->GetComponent<Card>();
   if (!card) {

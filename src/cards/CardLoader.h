@@ -14,6 +14,9 @@
 #include "platform/Ref.h"
 
 class Card;
+namespace eng {
+class GameObject;
+}
 
 class CardLoader : public eng::Component {
  public:
@@ -34,6 +37,14 @@ class CardLoader : public eng::Component {
   static std::string GetRandomID();
   // A new blank card from the card template, at the origin; the caller gives it its id with Init.
   static Card* GetEmptyCard();
+  // Simulated matches hand their cards back at a match's end and the next match's cards are built
+  // on them (the same card a new build gives, without making its objects). Off (the default) lets
+  // the kept ones go.
+  static void SetCardReuse(bool on);
+  // Keeps every card under `root` that still has the card template's objects; the others stay.
+  static int TakeBackCards(eng::GameObject* root);
+  // Cards built on handed-back ones since the process started.
+  static long long CardsBuiltAgain();
   // A fresh player-side card with the same id and rarity.
   static Card* CopyCard(const Card* card);
   static bool LoadCard(const std::string& id, Card* loadedCard, Rarity rarity);
@@ -47,7 +58,8 @@ class CardLoader : public eng::Component {
   static bool LoadDefinitions(const std::string& text, const std::string& source = DEFAULT_DEFINITIONS);
   // Reads a definitions resource; a missing or unreadable one is reported as fatal.
   static bool LoadDefinitionsResource(const std::string& resourcePath);
-  // Forgets the catalogue, the card template and which object holds the catalogue (tests).
+  // Forgets the catalogue, the card template, which object holds the catalogue and the kept cards
+  // (tests).
   static void Reset();
   static bool IsLoaded();
 

@@ -8,6 +8,7 @@
 
 #include "board/BoardManager.h"
 #include "board/Tile.h"
+#include "cards/CardLoader.h"
 #include "cards/CardSlot.h"
 #include "cards/Deck.h"
 #include "match/ComputerPlayer.h"
@@ -83,6 +84,7 @@ MatchSimulator::Result MatchSimulator::Run(Engine& engine, const Options& opt) {
     placements += gm.turn;
   };
   ComputerPlayer player;
+  CardLoader::SetCardReuse(opt.reuseCards);
   for (int m = 0; m < opt.matches && !engine.quitRequested(); ++m) {
     PrefsStore::SetInt("tutorialCompleted", 1);
     if (opt.playerFaction >= 1 && opt.playerFaction <= 6) {
@@ -91,6 +93,8 @@ MatchSimulator::Result MatchSimulator::Run(Engine& engine, const Options& opt) {
       PrefsStore::SetInt("skillDiff", 0);
     }
     settled = false;
+    // The last match's cards, still as built, go to the next match's decks instead of with its scene.
+    if (m > 0) CardLoader::TakeBackCards(engine.sceneRoot());
     if (!SceneManager::LoadSceneNow("GamePlay")) {
       Log::Error("simulation: the match scene could not be loaded");
       break;
@@ -136,6 +140,7 @@ MatchSimulator::Result MatchSimulator::Run(Engine& engine, const Options& opt) {
     if (settled) (won ? r.playerWins : r.enemyWins) += 1;
   }
   engine.stopSkippingIdleFrames();
+  CardLoader::SetCardReuse(false);
   GameManager::onSettled = nullptr;
   GameManager::forceBlockTutorial = false;
   MatchSnapshot::enabled = snapshots;

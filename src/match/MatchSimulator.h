@@ -23,6 +23,8 @@ class MatchSimulator {
     double matchTimeLimit = 900;
     // Frames in which nothing is due pass at once (the same matches on the same clock, only faster).
     bool skipIdleFrames = true;
+    // A match's cards are built on the last match's card objects (the same cards, made faster).
+    bool reuseCards = true;
   };
   struct Result {
     int matches = 0;

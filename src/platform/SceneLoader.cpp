@@ -15,6 +15,7 @@
 #include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
+#include "platform/Tweener.h"
 
 namespace eng {
 namespace {
@@ -48,6 +49,13 @@ struct NodePlan {
   Transform rect{nullptr};
   bool componentsPlanned = false;
   std::vector<Component> components;
+  // The node's own entries and its children's plans, for objects built on again (see TakeBack);
+  // `shaped` once worked out, `reusable` when the node and all below it are planned plain nodes.
+  bool shaped = false;
+  bool reusable = false;
+  std::string name, tag;
+  bool active = true;
+  std::vector<NodePlan*> children;
 };
 std::unordered_map<const Json*, NodePlan>& plans() {
   static std::unordered_map<const Json*, NodePlan> p;
@@ -58,6 +66,97 @@ NodePlan* planFor(const Json& node, const std::shared_ptr<const Json>& holder) {
   return &plans()[&node];
 }
 
+// The plan of a node of a cached file with its shape worked out (null for a node of a patched copy).
+NodePlan* shapeOf(const Json& node, const std::shared_ptr<const Json>& holder) {
+  NodePlan* plan = node.is_object() ? planFor(node, holder) : nullptr;
+  if (!plan || plan->shaped) return plan;
+  plan->shaped = true;
+  plan->name = node.value("name", std::string("GameObject"));
+  plan->tag = node.value("tag", std::string());
+  plan->active = !(node.contains("active") && !node["active"].get<bool>());
+  bool reusable = !node.contains("prefab") && plan->rectPlanned && plan->componentsPlanned;
+  if (node.contains("children") && node["children"].is_array())
+    for (const Json& child : node["children"]) {
+      NodePlan* c = shapeOf(child, holder);
+      reusable = reusable && c && c->reusable;
+      plan->children.push_back(c);
+    }
+  plan->reusable = reusable;
+  return plan;
+}
+
+// Whether an object tree is still what a planned node built: the same children by name and order
+// (the root's name aside: the game renames it) and the same components, none of them destroyed.
+bool builtAs(const NodePlan& plan, const GameObject* o, bool root) {
+  if (o->destroyed() || (!root && o->name != plan.name)) return false;
+  const auto& comps = o->components();
+  if (comps.size() != plan.components.size()) return false;
+  for (size_t i = 0; i < comps.size(); ++i)
+    if (comps[i]->destroyed() || comps[i]->typeName() != *plan.components[i].type) return false;
+  if (static_cast<size_t>(o->childCount()) != plan.children.size()) return false;
+  for (size_t i = 0; i < plan.children.size(); ++i)
+    if (!builtAs(*plan.children[i], o->child(static_cast<int>(i)), false)) return false;
+  return true;
+}
+
+// The plan of a prefab file's root when everything in it can be built on again.
+const NodePlan* reusablePlan(const std::string& path) {
+  auto prefab = SceneLoader::LoadFile(path);
+  if (!prefab) return nullptr;
+  const Json& proot = prefab->contains("root") ? (*prefab)["root"] : *prefab;
+  const NodePlan* plan = shapeOf(proot, std::shared_ptr<const Json>(prefab, &proot));
+  return plan && plan->reusable ? plan : nullptr;
+}
+
+// An object and everything under it, parents before children.
+std::vector<GameObject*> treeOf(GameObject* root) {
+  std::vector<GameObject*> objects{root};
+  for (size_t i = 0; i < objects.size(); ++i)
+    for (int c = 0; c < objects[i]->childCount(); ++c) objects.push_back(objects[i]->child(c));
+  return objects;
+}
+
+}  // namespace
+
+// What building a node sets on objects and components (the loader may set their own state).
+struct SceneLoader::Building {
+// The components of a planned node, made and given their fields.
+static void attachPlanned(GameObject* o, const NodePlan& plan, LoadContext& ctx) {
+  for (const NodePlan::Component& pc : plan.components) {
+    auto comp = pc.info->make();
+    comp->typeName_ = *pc.type;
+    Component* raw = o->attach(comp, false);
+    if (pc.enabled) raw->enabled_ = pc.enabled->get<bool>();
+    for (const NodePlan::Component::Field& f : pc.fields) {
+      try {
+        (*f.setter)(*raw, *f.value, ctx);
+      } catch (const std::exception& e) {
+        ctx.error(*pc.type + "." + *f.name + ": " + e.what());
+      }
+    }
+  }
+}
+
+// What a new build sets on the objects of a tree that builtAs the node, and on its components'
+  // life cycle: names, tags, active flags, rectangles, enabled flags, and awakening still to come.
+  // The components' own fields are their owner's to return (see TakeBack).
+  static void rebuildOn(const NodePlan& plan, GameObject* o) {
+    o->name = plan.name;
+    o->active_ = plan.active;
+    o->tag = plan.tag;
+    o->transform().copyLocal(plan.rect);
+    for (size_t i = 0; i < plan.components.size(); ++i) {
+      Component& c = *o->components()[i];
+      c.enabled_ = plan.components[i].enabled ? plan.components[i].enabled->get<bool>() : true;
+      c.awoken_ = false;
+      c.started_ = false;
+      c.enabledCalled_ = false;
+    }
+    for (size_t i = 0; i < plan.children.size(); ++i) rebuildOn(*plan.children[i], o->child(static_cast<int>(i)));
+  }
+};
+
+namespace {
 Vec2 vec2(const Json& j, Vec2 def) {
   if (j.is_array() && j.size() == 2) return {j[0].get<float>(), j[1].get<float>()};
   if (j.is_number()) return {j.get<float>(), j.get<float>()};
@@ -436,19 +535,7 @@ GameObject* SceneLoader::BuildNode(const Json& node, const std::shared_ptr<const
   }
 
   if (plan && plan->componentsPlanned) {
-    for (const NodePlan::Component& pc : plan->components) {
-      auto comp = pc.info->make();
-      comp->typeName_ = *pc.type;
-      Component* raw = o->attach(comp, false);
-      if (pc.enabled) raw->enabled_ = pc.enabled->get<bool>();
-      for (const NodePlan::Component::Field& f : pc.fields) {
-        try {
-          (*f.setter)(*raw, *f.value, ctx);
-        } catch (const std::exception& e) {
-          ctx.error(*pc.type + "." + *f.name + ": " + e.what());
-        }
-      }
-    }
+    Building::attachPlanned(o, *plan, ctx);
   } else if (node.contains("components")) {
     bool sound = true;
     std::vector<NodePlan::Component> planned;
@@ -551,6 +638,33 @@ GameObject* SceneLoader::InstantiatePrefab(const std::string& path, GameObject* 
   ctx.runDeferred();
   if (o) o->awakeComponents();
   return o;
+}
+
+std::shared_ptr<GameObject> SceneLoader::TakeBack(GameObject* made, const std::string& path) {
+  const NodePlan* plan = made ? reusablePlan(path) : nullptr;
+  if (!plan || !builtAs(*plan, made, true)) return nullptr;
+  // What leaving the scene for good would end: its tweens, its components' routines and invokes.
+  const std::vector<GameObject*> objects = treeOf(made);
+  Tweener::Kill(objects);
+  for (GameObject* o : objects)
+    for (const auto& c : o->components()) {
+      c->routines_.stopAll();
+      if (Engine* e = Engine::Instance()) e->cancelInvokes(c.get());
+    }
+  std::shared_ptr<GameObject> kept = made->parent() ? made->parent()->removeChild(made) : made->shared_from_this();
+  kept->propagateActive(false);  // OnDisable where OnEnable was called
+  return kept;
+}
+
+GameObject* SceneLoader::InstantiateKept(const std::shared_ptr<GameObject>& kept, const std::string& path,
+                                         GameObject* parent) {
+  const NodePlan* plan = kept && !kept->parent() ? reusablePlan(path) : nullptr;
+  if (!plan || !builtAs(*plan, kept.get(), true)) return nullptr;
+  if (!parent) parent = Engine::Get().sceneRoot();
+  Building::rebuildOn(*plan, kept.get());
+  parent->addChild(kept);
+  kept->awakeComponents();
+  return kept.get();
 }
 
 std::vector<std::string> SceneLoader::CollectResources(const Json& file) {

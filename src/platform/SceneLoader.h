@@ -26,6 +26,17 @@ class SceneLoader {
   // Makes an object from a prefab file under `parent` (default: the scene canvas), awoken if active.
   static GameObject* InstantiatePrefab(const std::string& path, GameObject* parent = nullptr);
 
+  // Building a prefab again on objects it made before (simulated matches reuse their cards).
+  // TakeBack: when `made`, a root built from the prefab at `path`, still has the prefab's objects
+  // and components, ends what it has under way (its tweens, its components' routines and invokes;
+  // OnDisable) and takes it from its parent; null (and nothing changed) otherwise.
+  // InstantiateKept: InstantiatePrefab(path, parent) on a tree from TakeBack - the names, tags,
+  // active flags, rectangles and enabled flags a new build gives, then Awake and OnEnable again.
+  // The components' own fields are not set again: whoever keeps the tree returns them first.
+  static std::shared_ptr<GameObject> TakeBack(GameObject* made, const std::string& path);
+  static GameObject* InstantiateKept(const std::shared_ptr<GameObject>& kept, const std::string& path,
+                                     GameObject* parent = nullptr);
+
   // Every resource path a scene or prefab names (pictures, prefabs, text assets), prefabs followed.
   static std::vector<std::string> CollectResources(const Json& file);
 
@@ -33,6 +44,9 @@ class SceneLoader {
   static GameObject* BuildNode(const Json& node, const std::shared_ptr<const Json>& holder, GameObject* parent,
                                LoadContext& ctx);
   static void ApplyRect(GameObject* object, const Json& rect, LoadContext& ctx);
+
+ private:
+  struct Building;
 };
 
 }  // namespace eng

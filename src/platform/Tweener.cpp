@@ -1232,6 +1232,16 @@ int Tweener::Kill(GameObject* target, bool complete) {
   return killMatching([target](const TweenCore& c) { return c.isTarget(target); }, complete);
 }
 
+int Tweener::Kill(const std::vector<GameObject*>& targets, bool complete) {
+  std::vector<const GameObject*> sorted(targets.begin(), targets.end());
+  std::sort(sorted.begin(), sorted.end());
+  return killMatching(
+      [&sorted](const TweenCore& c) {
+        return c.hasTarget && std::binary_search(sorted.begin(), sorted.end(), c.target.get());
+      },
+      complete);
+}
+
 int Tweener::KillById(const std::string& id, bool complete) {
   if (id.empty()) return 0;
   return killMatching([&id](const TweenCore& c) { return c.id == id; }, complete);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Ease.h"
 #include "platform/Math.h"
@@ -165,6 +166,8 @@ class Tweener {
   // Stops every tween and sequence of the object, and the object's tweens inside other sequences
   // (those sequences go on without them). Returns how many were stopped.
   static int Kill(GameObject* target, bool complete = false);
+  // The same for several objects at once, in one pass over the tweens.
+  static int Kill(const std::vector<GameObject*>& targets, bool complete = false);
   static int KillById(const std::string& id, bool complete = false);
   // Whether the object has a tween that is playing or waiting out its delay, on its own or as a
   // part of a sequence that has not played yet in the current loop.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -229,6 +230,49 @@ TEST_F(SceneLoaderTest, AFileBuiltAgainGivesTheSameObjectsAndReportsItsFaultsEve
       EXPECT_EQ(described, first) << "build " << build + 1;
     }
     GameObject::DestroyImmediate(made);
+  }
+}
+
+TEST_F(SceneLoaderTest, AnObjectTakenBackIsBuiltAgainAsNewOnlyWhileItHasThePrefabsShape) {
+  const std::string fresh = describeBuild(SceneLoader::InstantiatePrefab("Prefabs/Thing"));
+  // Renamed, moved, grown, retagged, a child hidden and a component switched off: built again as new.
+  GameObject* used = SceneLoader::InstantiatePrefab("Prefabs/Thing");
+  used->name = "Used";
+  used->tag = "Popup";
+  used->transform().anchoredPosition = {9, 9};
+  used->transform().localScale = {2, 2, 1};
+  used->Find("Caption")->SetActive(false);
+  used->GetComponent<FieldHolder>()->SetEnabled(false);
+  auto kept = SceneLoader::TakeBack(used, "Prefabs/Thing");
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(kept->parent(), nullptr);
+  EXPECT_EQ(SceneManager::Find("Used"), nullptr);
+  GameObject* again = SceneLoader::InstantiateKept(kept, "Prefabs/Thing");
+  ASSERT_EQ(again, kept.get());
+  EXPECT_EQ(again->parent(), engine_->sceneRoot());
+  EXPECT_EQ(again->tag, "");
+  EXPECT_EQ(describeBuild(again), fresh);
+
+  // No longer the prefab's objects: left where it is, as it is.
+  const std::vector<std::pair<const char*, std::function<void(GameObject*)>>> changes = {
+      {"a child added", [](GameObject* o) { GameObject::Create("Extra", o); }},
+      {"a component added", [](GameObject* o) { o->AddComponent<Text>(); }},
+      {"a child renamed", [](GameObject* o) { o->Find("Caption")->name = "Renamed"; }},
+      {"a child taken away", [](GameObject* o) { GameObject::DestroyImmediate(o->Find("Caption")); }},
+  };
+  for (const auto& [what, change] : changes) {
+    GameObject* o = SceneLoader::InstantiatePrefab("Prefabs/Thing");
+    change(o);
+    const std::string before = describeBuild(o);
+    EXPECT_EQ(SceneLoader::TakeBack(o, "Prefabs/Thing"), nullptr) << what;
+    EXPECT_EQ(o->parent(), engine_->sceneRoot()) << what;
+    EXPECT_EQ(describeBuild(o), before) << what;
+  }
+  // Another prefab's object, a prefab with faulty nodes, one with prefab instances inside: never.
+  EXPECT_EQ(SceneLoader::TakeBack(SceneLoader::InstantiatePrefab("Prefabs/Thing"), "Prefabs/Pictured"), nullptr);
+  for (const char* path : {"Prefabs/Faulty", "Prefabs/Pair"}) {
+    LogCapture quiet;
+    EXPECT_EQ(SceneLoader::TakeBack(SceneLoader::InstantiatePrefab(path), path), nullptr) << path;
   }
 }
 
