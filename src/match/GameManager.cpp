@@ -1,6 +1,7 @@
 // Match start-up, the turn cycle, the player's selection and placement, and the settlement.
 #include "match/GameManager.h"
 
+#include <cmath>
 #include <functional>
 
 #include "audio/AudioSource.h"
@@ -23,10 +24,13 @@
 #include "platform/Application.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Engine.h"
+#include "platform/Image.h"
 #include "platform/Input.h"
+#include "platform/LayoutGroup.h"
 #include "platform/Log.h"
 #include "platform/Palette.h"
 #include "platform/PrefsStore.h"
+#include "platform/Renderer.h"
 #include "platform/Random.h"
 #include "platform/SceneManager.h"
 #include "platform/Tweener.h"
@@ -269,6 +273,25 @@ void GameManager::drawPreviewCard() {
   previewCard->InsertCard(c);
   c->gameObject()->SetActive(true);
   c->SetIndicatorsVisible(false);
+  // Laid out in the slot and fitted to it at once: a card just brought out of the deck would
+  // otherwise show its first frame at its own, larger size.
+  if (LayoutGroup* g = previewCard->GetComponent<LayoutGroup>()) g->ForceRebuild();
+  c->LateUpdate();
+  warmForHand(*c);
+}
+
+void GameManager::warmForHand(Card& c) {
+  // With pictures made aside, the card's pictures are made at the hand's size while it waits in
+  // the preview, so that it shows them at once when it is dealt into the hand.
+  Renderer* r = Renderer::current();
+  CardSlot* preview = previewCard.get();
+  CardSlot* hand = handSlots.empty() ? nullptr : handSlots.front().get();
+  if (!r || !preview || !hand) return;
+  auto width = [](CardSlot& s) { return s.transform().rect().w * std::fabs(s.transform().lossyScale().x); };
+  if (width(*preview) <= 0) return;
+  const float grow = width(*hand) / width(*preview);
+  for (Image* img : c.gameObject()->GetComponentsInChildren<Image>())
+    if (img->sprite) img->warmAhead(*r, grow);
 }
 
 bool GameManager::hasEmptyHandSlot() const {

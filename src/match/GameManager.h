@@ -99,6 +99,7 @@ class GameManager : public eng::Component, public BoardHost, public MatchControl
 
   void fillHand();
   void drawPreviewCard();
+  void warmForHand(Card& card);
   bool hasEmptyHandSlot() const;
   void drawCardToHand();
   void activatePlague(PlayerIndex player);

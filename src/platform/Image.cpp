@@ -14,14 +14,14 @@ void Image::SetNativeSize() {
   if (sprite) transform().setSize(sprite->nativeSize());
 }
 
-void Image::warmAhead(Renderer& r) {
+void Image::warmAhead(Renderer& r, float grow) {
   if (!sprite || type == Type::Sliced) return;
   Rect rc = transform().rect();
   GameObject* parent = gameObject()->parent();
   Vec3 ps = parent ? parent->transform().lossyScale() : Vec3{1, 1, 1};
   Rect p = pictureRect(rc);
-  r.warmPicture(*sprite, static_cast<int>(std::ceil(p.w * std::fabs(ps.x))),
-                static_cast<int>(std::ceil(p.h * std::fabs(ps.y))));
+  r.warmPicture(*sprite, static_cast<int>(std::ceil(p.w * std::fabs(ps.x) * grow)),
+                static_cast<int>(std::ceil(p.h * std::fabs(ps.y) * grow)));
 }
 
 Rect Image::pictureRect(const Rect& rc) const {

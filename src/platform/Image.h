@@ -33,8 +33,9 @@ class Image : public Graphic {
   void SetNativeSize();
   void draw(Renderer& renderer, float groupAlpha) override;
   // Has the picture rasterised ahead, aside, at the size it is drawn at with its own scale at 1
-  // (a picture that will grow into view): see Renderer::warmPicture.
-  void warmAhead(Renderer& renderer);
+  // (a picture that will grow into view), times `grow` (one that will be drawn larger elsewhere):
+  // see Renderer::warmPicture.
+  void warmAhead(Renderer& renderer, float grow = 1);
 
  private:
   // Where the picture goes in the rectangle: all of it, or centred at its own aspect.

@@ -1737,7 +1737,7 @@ void Renderer::warmPicture(const Sprite& sprite, int w, int h) {
   int rw = 0, rh = 0;
   rasterSize(sprite, w, h, rw, rh);
   startAside(sprite, list, w, h, rw, rh);
-  list.back().warm = true;
+  list.back().warm = list.back().ahead = true;
 }
 
 bool Renderer::keepAsStandIn(const std::string& key, CachedTexture& t, int w) {
@@ -1813,6 +1813,17 @@ SDL_Texture* Renderer::spriteTexture(const Sprite& sprite, int w, int h, int* ou
   const std::string& bytes = sprite.bytes();
   int rw_ = 0, rh_ = 0;
   rasterSize(sprite, w, h, rw_, rh_);
+  // A raster this large would be made in the frame (see ASIDE_MOST_BYTES): a picture made ahead
+  // at its resting size is drawn from that raster, scaled, at the sizes it passes through instead
+  // (the victory's rays overshooting as they open), so none of them is made or held beside it.
+  if (aside_ && standIn && sprite.isVector() && !circle && static_cast<size_t>(rw_) * rh_ * 4 >= ASIDE_MOST_BYTES)
+    for (auto& t : list)
+      if (t.ahead && standsInFor(t, rw_)) {
+        t.lastUse = frame_;
+        if (outW) *outW = t.w;
+        if (outH) *outH = t.h;
+        return t.texture;
+      }
   bool aside = aside_ && standIn && sprite.isVector() && !circle && static_cast<long>(rw_) * rh_ >= ASIDE_PIXELS &&
               static_cast<size_t>(rw_) * rh_ * 4 < ASIDE_MOST_BYTES &&
               ((standIns_.count(key) && standsInFor(standIns_[key], rw_)) ||

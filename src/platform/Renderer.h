@@ -248,6 +248,9 @@ class Renderer {
     std::shared_ptr<AsideJob> job;
     // Made ahead and not drawn yet: not let go for the sizes drawn before it.
     bool warm = false;
+    // Made ahead at the size the picture rests at: it stands in for the larger sizes the picture
+    // passes through on its way (an overshoot), which are then never rasterised.
+    bool ahead = false;
   };
   std::map<std::string, std::vector<CachedTexture>> textures_;
   // A raster let go while another size of its picture is being made aside: drawn in its place

@@ -3,6 +3,7 @@
 // the simulated clock, the plague heal at turn starts, and saved decks the game did not write.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <map>
 
@@ -171,6 +172,11 @@ TEST_F(MatchFlow, ADragFromAHandSlotOntoAFreeTilePlacesTheCardAndTheHandRefillsA
   EXPECT_EQ(handCard(1), preview);
   EXPECT_NE(gm->previewCard->card.get(), nullptr);
   EXPECT_NE(gm->previewCard->card.get(), preview);
+  // In the frame it is dealt, the new card already fits its place (not shown at its own size).
+  auto shownWidth = [](GameObject* o) { return o->transform().rect().w * std::fabs(o->transform().lossyScale().x); };
+  GameObject* background = gm->previewCard->card->gameObject()->Find("Body/Background");
+  ASSERT_NE(background, nullptr);
+  EXPECT_NEAR(shownWidth(background), shownWidth(gm->previewCard->gameObject()), 1.0f);
 }
 
 TEST_F(MatchFlow, DragsThatEndOffTheBoardOrOnATakenTileLeaveTheCardInItsSlot) {

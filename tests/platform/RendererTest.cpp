@@ -729,6 +729,14 @@ Image* chestOverBackdrop(float size) {
   return picture("Chest", "Graphics/UI/chest", {0, 0}, {size, size});
 }
 
+// The mean difference of the channels of two frames.
+double meanFrameDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  if (a.size() != b.size() || a.empty()) return 256;
+  double sum = 0;
+  for (size_t k = 0; k < a.size(); ++k) sum += std::abs(int(a[k]) - int(b[k]));
+  return sum / static_cast<double>(a.size());
+}
+
 // The same scene drawn by a renderer that never drew anything else (no engine may be running).
 std::vector<uint8_t> chestDrawnPlainly(float size) {
   auto plain = test::headlessEngine(true, 540, 1200);
@@ -783,13 +791,8 @@ TEST(Renderer, APictureRasterisedAsideShowsItsNearestRasterMeanwhileAndThenItsel
     SCOPED_TRACE(i);
     // Where the picture is, the stand-in shows it: within a few levels on the whole, though its
     // edges are softer; the backdrop alone would be far from it.
-    auto meanDifference = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
-      double sum = 0;
-      for (size_t k = 0; k < a.size(); ++k) sum += std::abs(int(a[k]) - int(b[k]));
-      return sum / static_cast<double>(a.size());
-    };
-    EXPECT_LT(meanDifference(aside.frames[i], atOnce.frames[i]), 1.0);
-    EXPECT_GT(meanDifference(backdrop, atOnce.frames[i]), 5.0);
+    EXPECT_LT(meanFrameDifference(aside.frames[i], atOnce.frames[i]), 1.0);
+    EXPECT_GT(meanFrameDifference(backdrop, atOnce.frames[i]), 5.0);
   }
   EXPECT_EQ(largestDifference(aside.last, atOnce.last), 0) << "the picture itself once it has arrived";
   EXPECT_EQ(aside.kept, atOnce.kept) << "the same rasters kept";
@@ -849,6 +852,43 @@ TEST(Renderer, APictureMadeAheadStandsInUntilItsOwnSizeIsDrawn) {
   const std::vector<uint8_t> ahead = r.readPixels();
   engine.reset();
   EXPECT_EQ(largestDifference(ahead, chestDrawnPlainly(1360)), 0);
+}
+
+// A large picture made ahead at its resting size (the victory's rays) is drawn from that raster at
+// the larger sizes it passes through: no raster of 4 MiB or more is made in those frames, nothing
+// more is held, and each frame shows the picture at its size, only softer.
+TEST(Renderer, ALargePictureMadeAheadIsDrawnFromItAtTheSizesItOvershootsTo) {
+  auto engine = test::headlessEngine(true, 540, 1200);
+  Image* chest = chestOverBackdrop(2100);  // 1050 pixels: 4.4 MB
+  chest->gameObject()->SetActive(false);
+  Renderer& r = *engine->renderer();
+  engine->Frame(true);
+  r.rasteriseAside(true);
+  chest->warmAhead(r);
+  r.finishRasters();
+  const size_t ahead = r.keptBytes();
+  chest->gameObject()->SetActive(true);
+  // Its own size, past the sizes a raster is reused for (1.38x), near the most a stand-in is
+  // scaled up (1.57x), and back.
+  const float sizes[] = {2100, 2900, 3300, 2100};
+  std::vector<std::vector<uint8_t>> frames;
+  for (float size : sizes) {
+    SCOPED_TRACE(size);
+    chest->transform().sizeDelta = {size, size};
+    engine->Frame(true);
+    EXPECT_EQ(r.rastersPending(), 0u);
+    EXPECT_EQ(r.keptBytes(), ahead) << "no other raster made or held";
+    frames.push_back(r.readPixels());
+  }
+  engine.reset();
+  for (size_t i = 0; i < std::size(sizes); ++i) {
+    SCOPED_TRACE(sizes[i]);
+    const std::vector<uint8_t> plain = chestDrawnPlainly(sizes[i]);
+    EXPECT_LT(meanFrameDifference(frames[i], plain), 1.0);
+    if (sizes[i] == 2100) {
+      EXPECT_EQ(largestDifference(frames[i], plain), 0) << "at rest: the picture itself";
+    }
+  }
 }
 
 // A picture whose file cannot be read at its new size says so once its raster was to arrive, and
