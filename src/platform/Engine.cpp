@@ -142,6 +142,10 @@ void Engine::replaceSceneRoot(std::shared_ptr<GameObject> root) {
 
 void Engine::setTargetFrameRate(int fps) { targetFrameRate_ = fps > 0 ? fps : 60; }
 
+double Engine::NextFrameDue(double lastDue, double now, double frameSeconds) {
+  return std::max(lastDue + frameSeconds, now - frameSeconds);
+}
+
 void Engine::collect(GameObject* o, std::vector<Entry>& out) const {
   if (!o || !o->activeSelf() || o->destroyed()) return;
   for (auto& c : o->components_) out.push_back({c.get(), c, out.size()});
@@ -435,7 +439,6 @@ void Engine::runFixedSteps() {
 }
 
 void Engine::Frame(bool draw) {
-  double frameStart = Time::realtimeSinceStartup();
   // A simulated run passes over idle frames; when one of them turns out to need more than its
   // fixed steps, it goes on from here as a whole frame (its clocks are set, its input begun).
   bool begun = skipIdle_ && config_.headless && !draw && !onFrameEnd && skipIdleFrames();
@@ -478,9 +481,9 @@ void Engine::Frame(bool draw) {
 
   if (!config_.headless) {
     // Cap the frame rate; the renderer may also wait for the display.
-    double budget = 1.0 / targetFrameRate_;
-    double spent = Time::realtimeSinceStartup() - frameStart;
-    if (spent < budget) std::this_thread::sleep_for(std::chrono::duration<double>(budget - spent));
+    double now = Time::realtimeSinceStartup();
+    frameDue_ = NextFrameDue(frameDue_, now, 1.0 / targetFrameRate_);
+    if (frameDue_ > now) std::this_thread::sleep_for(std::chrono::duration<double>(frameDue_ - now));
   }
 }
 

@@ -68,6 +68,11 @@ class Engine {
 
   int targetFrameRate() const { return targetFrameRate_; }
   void setTargetFrameRate(int fps);
+  // In a window, when the next frame may start (real seconds), the last one having been due at
+  // `lastDue` and ended at `now`: a frame's time after the last was due, so that a frame after a
+  // slow one (a scene loading, a picture rasterised) starts at once and the frames still keep to
+  // the rate; more than a frame behind, the count starts again from `now`.
+  static double NextFrameDue(double lastDue, double now, double frameSeconds);
 
   GameObject* sceneRoot() const { return sceneRoot_.get(); }
   GameObject* persistentRoot() const { return persistentRoot_.get(); }
@@ -169,6 +174,7 @@ class Engine {
   std::vector<Ref<GameObject>> destroyObjects_;
   std::vector<Ref<Component>> destroyComponents_;
   double lastCounter_ = 0;
+  double frameDue_ = 0;
   bool firstFrame_ = true;
   FrameLists lists_;
   bool skipIdle_ = false;

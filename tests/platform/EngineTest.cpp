@@ -49,6 +49,26 @@ TEST(Engine, FiftyFixedStepsPerSimulatedSecondWhateverTheFrameRate) {
   }
 }
 
+// In a window frames keep to the frame rate: a frame after a slow one starts at once instead of
+// waiting a whole frame's time of its own, yet fast frames never come sooner than their turn.
+TEST(Engine, AWindowsFramesKeepToTheRateAndOneAfterASlowFrameStartsAtOnce) {
+  const double f = 1.0 / 60;
+  // Fast frames: each is due a frame's time after the last, whenever it ended.
+  EXPECT_DOUBLE_EQ(Engine::NextFrameDue(1.0, 1.0 + 0.002, f), 1.0 + f);
+  EXPECT_DOUBLE_EQ(Engine::NextFrameDue(1.0 + f, 1.0 + f + 0.010, f), 1.0 + 2 * f);
+  // A slow frame (25 ms) is followed by one due before it ends: it starts at once, and the frame
+  // after a fast one of 5 ms waits for its turn again.
+  double due = Engine::NextFrameDue(2.0, 2.025, f);
+  EXPECT_LT(due, 2.025);
+  double next = Engine::NextFrameDue(due, 2.030, f);
+  EXPECT_GT(next, 2.030);
+  EXPECT_DOUBLE_EQ(next, 2.0 + 2 * f);
+  // A long stall (a second): one frame goes at once, no burst follows to catch up.
+  due = Engine::NextFrameDue(3.0, 4.0, f);
+  EXPECT_DOUBLE_EQ(due, 4.0 - f);
+  EXPECT_DOUBLE_EQ(Engine::NextFrameDue(due, 4.001, f), 4.0);
+}
+
 TEST(Engine, StartRunsOnceBeforeTheFirstUpdate) {
   auto engine = test::headlessEngine();
   auto* c = GameObject::Create("c")->AddComponent<Counter>();
