@@ -635,6 +635,9 @@ struct Registry {
   std::vector<std::shared_ptr<TweenCore>> active;
   std::vector<std::shared_ptr<TweenCore>> pending;  // made since the last Tick
   int64_t lastTickFrame = -1;
+  // While a tick walks `active`, nothing is taken out of it (what is killed, complete or moved
+  // into a sequence stays until the tick ends), so the walk needs no copy.
+  int ticking = 0;
 };
 
 Registry& registry() {
@@ -644,8 +647,11 @@ Registry& registry() {
 
 std::vector<std::shared_ptr<TweenCore>> allTweens() {
   Registry& r = registry();
-  std::vector<std::shared_ptr<TweenCore>> all = r.active;
-  all.insert(all.end(), r.pending.begin(), r.pending.end());
+  std::vector<std::shared_ptr<TweenCore>> all;
+  all.reserve(r.active.size() + r.pending.size());
+  for (auto* list : {&r.active, &r.pending})
+    for (auto& c : *list)
+      if (!c->nested) all.push_back(c);  // (one moved into a sequence during a tick is the sequence's)
   return all;
 }
 
@@ -716,7 +722,7 @@ bool underAny(const GameObject* o, const std::vector<const GameObject*>& objects
 void prune() {
   Registry& r = registry();
   auto gone = [](const std::shared_ptr<TweenCore>& c) { return c->killed || c->complete || c->nested; };
-  std::erase_if(r.active, gone);
+  if (!r.ticking) std::erase_if(r.active, gone);
   std::erase_if(r.pending, gone);
 }
 
@@ -973,7 +979,7 @@ SequenceHandle& SequenceHandle::add(double atTime, const TweenHandle& tween, boo
   }
   Registry& r = registry();
   std::erase(r.pending, part);
-  std::erase(r.active, part);
+  if (!r.ticking) std::erase(r.active, part);
   part->nested = true;
   part->parent = seq;
   auto item = std::make_shared<SequenceTween::Item>();
@@ -1312,35 +1318,28 @@ void Tweener::Tick(float dt) {
     if (!c->nested) r.active.push_back(c);
   r.pending.clear();
 
-  // Callbacks may make, kill and clear tweens: walk a copy, and what they make waits for the next tick.
-  // (The copy's room is kept from tick to tick; a tick from within a callback makes its own.)
-  static std::vector<std::shared_ptr<TweenCore>> kept;
-  static bool keptInUse = false;
-  std::vector<std::shared_ptr<TweenCore>> own;
-  const bool useKept = !keptInUse;
-  std::vector<std::shared_ptr<TweenCore>>& snapshot = useKept ? kept : own;
-  snapshot.assign(r.active.begin(), r.active.end());
-  if (useKept) keptInUse = true;
-  struct Release {
-    std::vector<std::shared_ptr<TweenCore>>& list;
-    bool kept;
-    ~Release() {
-      list.clear();
-      if (kept) keptInUse = false;
+  // Callbacks may make, kill and clear tweens: what they make waits for the next tick, and what
+  // they end stays listed (and is passed by) until the walk is over.
+  {
+    ++r.ticking;
+    struct Walking {
+      Registry& r;
+      ~Walking() { --r.ticking; }
+    } walking{r};
+    for (size_t i = 0, n = r.active.size(); i < n; ++i) {
+      TweenCore* c = r.active[i].get();
+      if (c->killed || c->complete || c->nested) continue;
+      if (!c->alive()) {
+        c->killed = true;
+        continue;
+      }
+      double d = step;
+      if (!c->ticked) {
+        c->ticked = true;
+        if (engineFrame && c->bornFrame == Time::frameCount()) d = 0;
+      }
+      guarded(*c, [&] { c->advance(d); });
     }
-  } release{snapshot, useKept};
-  for (auto& c : snapshot) {
-    if (c->killed || c->complete || c->nested) continue;
-    if (!c->alive()) {
-      c->killed = true;
-      continue;
-    }
-    double d = step;
-    if (!c->ticked) {
-      c->ticked = true;
-      if (engineFrame && c->bornFrame == Time::frameCount()) d = 0;
-    }
-    guarded(*c, [&] { c->advance(d); });
   }
   prune();
 }
@@ -1374,7 +1373,7 @@ void Tweener::Clear() {
   EndPassedOverFrames();
   Registry& r = registry();
   for (auto& c : allTweens()) c->killed = true;
-  r.active.clear();
+  if (!r.ticking) r.active.clear();  // (else the tick lets them go when it ends)
   r.pending.clear();
   r.lastTickFrame = -1;
 }

@@ -585,6 +585,29 @@ TEST_F(TweenerTest, CallbacksMayKillTheirOwnTargetAndStartNewTweens) {
   EXPECT_NEAR(o->transform().localScale.x, 1.75f, 1e-3);
 }
 
+TEST_F(TweenerTest, WhatACallbackKillsOrPutsInASequenceMidTickLeavesTheOthersOfTheTickPlaying) {
+  GameObject* o = object();
+  GameObject* p = object("p");
+  GameObject* r = object("r");
+  Tweener::Scale(r, 3.0f, 1);
+  int seen = -1;
+  TweenHandle moved;
+  Tweener::DelayedCall(0.1f, [&] {
+    Tweener::Kill(r);
+    Tweener::Sequence(p).Append(moved);
+    seen = Tweener::ActiveCount();  // the tweens made below and the new sequence
+  });
+  moved = Tweener::LocalMove(p, {10, 0, 0}, 1);
+  Tweener::Scale(o, 2.0f, 1).SetEase(Ease::Linear);
+  GameObject* q = object("q");
+  Tweener::LocalMove(q, {0, 10, 0}, 1);
+  Tweener::LocalMove(q, {0, 10, 0}, 1);
+  tick(0.1f, 5);
+  EXPECT_EQ(seen, 4);
+  EXPECT_NEAR(o->transform().localScale.x, 1.5f, 1e-4) << "played every one of the five steps";
+  EXPECT_EQ(Tweener::ActiveCount(), 4);
+}
+
 TEST_F(TweenerTest, ACallbackMayClearEverythingInTheMiddleOfATick) {
   GameObject* o = object();
   int later = 0;
