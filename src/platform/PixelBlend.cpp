@@ -84,8 +84,8 @@ void PixelBlend::over(Uint32* dst, int dstPitch, const Uint32* src, int srcPitch
   }
 }
 
-void PixelBlend::fill(Uint32* dst, int dstPitch, int w, int h, Uint8 r, Uint8 g, Uint8 b, Uint8 a) {
-  const Uint32 rest = 255u - a;
+void PixelBlend::fill(Uint32* dst, int dstPitch, int w, int h, Uint8 r, Uint8 g, Uint8 b, Uint8 a, bool screenAlpha) {
+  const Uint32 rest = 255u - a, kept = screenAlpha ? 0xffffffffu : 0x00ffffffu;
   const Uint32 add[4] = {Uint32(b) * a / 255, Uint32(g) * a / 255, Uint32(r) * a / 255, a};
 #if defined(NINEFOLD_SSE2_BLENDS)
   const __m128i zero = _mm_setzero_si128();
@@ -93,6 +93,7 @@ void PixelBlend::fill(Uint32* dst, int dstPitch, int w, int h, Uint8 r, Uint8 g,
   const __m128i addLanes = _mm_set_epi16(static_cast<short>(add[3]), static_cast<short>(add[2]), static_cast<short>(add[1]),
                                          static_cast<short>(add[0]), static_cast<short>(add[3]), static_cast<short>(add[2]),
                                          static_cast<short>(add[1]), static_cast<short>(add[0]));
+  const __m128i keptLanes = _mm_set1_epi32(static_cast<int>(kept));
 #endif
   for (int y = 0; y < h; ++y) {
     Uint32* d = reinterpret_cast<Uint32*>(reinterpret_cast<Uint8*>(dst) + static_cast<size_t>(y) * dstPitch);
@@ -102,10 +103,10 @@ void PixelBlend::fill(Uint32* dst, int dstPitch, int w, int h, Uint8 r, Uint8 g,
       const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
       const __m128i lo = _mm_add_epi16(div255(_mm_mullo_epi16(_mm_unpacklo_epi8(dp, zero), restLanes)), addLanes);
       const __m128i hi = _mm_add_epi16(div255(_mm_mullo_epi16(_mm_unpackhi_epi8(dp, zero), restLanes)), addLanes);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), _mm_packus_epi16(lo, hi));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), _mm_and_si128(_mm_packus_epi16(lo, hi), keptLanes));
     }
 #endif
-    for (; x < w; ++x) d[x] = fillOne(d[x], rest, add);
+    for (; x < w; ++x) d[x] = fillOne(d[x], rest, add) & kept;
   }
 }
 

@@ -861,6 +861,49 @@ SDL_Texture* Renderer::tinted(SDL_Texture* tex, const TextureInfo& info, SDL_Col
   return out;
 }
 
+bool Renderer::stretch(SDL_Texture* tex, const SDL_Rect& src, Uint32* to, int toPitch, int w, int h) {
+  Uint32 format = 0;
+  int access = 0, tw = 0, th = 0;
+  SDL_ScaleMode mode = SDL_ScaleModeNearest;
+  if (SDL_QueryTexture(tex, &format, &access, &tw, &th) != 0 || format != PIXELS || access != SDL_TEXTUREACCESS_STREAMING ||
+      SDL_GetTextureScaleMode(tex, &mode) != 0 || mode != SDL_ScaleModeLinear)
+    return false;
+  void* texels = nullptr;
+  int texPitch = 0;
+  if (SDL_LockTexture(tex, nullptr, &texels, &texPitch) != 0) return false;
+  SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(texels, tw, th, 32, texPitch, PIXELS);
+  SDL_Surface* onto = SDL_CreateRGBSurfaceWithFormatFrom(to, w, h, 32, toPitch, PIXELS);
+  SDL_Rect piece = src;
+  const bool made = from && onto && SDL_SoftStretchLinear(from, &piece, onto, nullptr) == 0;
+  SDL_FreeSurface(onto);
+  SDL_FreeSurface(from);
+  SDL_UnlockTexture(tex);
+  return made;
+}
+
+bool Renderer::scaledOnScreen(const Item& item, SDL_Texture* tex, const SDL_Rect& src, const SDL_Rect& dst) {
+  // SDL stretches a picture cut by a clip from the clip's edge (the stretch differs): only whole
+  // pictures, or those cut by the screen's edge alone (SDL stretches those whole first too).
+  const SDL_Rect whole{0, 0, width_, height_};
+  SDL_Rect inside;
+  const bool withinScreen = SDL_IntersectRect(&dst, &whole, &inside) && SDL_RectEquals(&inside, &dst);
+  if (item.clipped || (withinScreen && cutSet_ && !(SDL_IntersectRect(&dst, &cut_, &inside) && SDL_RectEquals(&inside, &dst))))
+    return false;
+  SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+  if (SDL_GetTextureBlendMode(tex, &mode) != 0 || mode != SDL_BLENDMODE_BLEND) return false;
+  SDL_Rect area = dst;
+  int pitch = 0;
+  Uint32* screenPx = screenPixels(item, area, pitch);
+  if (!screenPx) return false;
+  if (area.w <= 0 || area.h <= 0) return true;
+  // The stretched picture is made as SDL makes it, in a buffer of its own for the one copy.
+  std::vector<Uint32> stretched(static_cast<size_t>(dst.w) * dst.h);
+  if (!stretch(tex, src, stretched.data(), dst.w * 4, dst.w, dst.h)) return false;
+  PixelBlend::over(screenPx + static_cast<size_t>(area.y) * (pitch / 4) + area.x, pitch,
+                   stretched.data() + static_cast<size_t>(area.y - dst.y) * dst.w + (area.x - dst.x), dst.w * 4, area.w, area.h);
+  return true;
+}
+
 SDL_Texture* Renderer::scaledCopy(const Item& item, SDL_Texture* tex, const SDL_Rect& src, int w, int h) {
   // Only small pictures (no memory to speak of), and not under a mask's clip (SDL stretches a clipped
   // picture from the clip's edge, a little differently from the whole).
@@ -884,31 +927,15 @@ SDL_Texture* Renderer::scaledCopy(const Item& item, SDL_Texture* tex, const SDL_
   frames = lastAsked + 1 == frame_ ? frames + 1 : lastAsked == frame_ ? frames : 1;
   lastAsked = frame_;
   if (frames < SCALED_AFTER_FRAMES || scaledBytes_ + bytes > SCALED_MOST_BYTES) return nullptr;
-  SDL_Texture* out = SDL_CreateTexture(renderer_, PIXELS, SDL_TEXTUREACCESS_TARGET, w, h);
+  SDL_Texture* out = SDL_CreateTexture(renderer_, PIXELS, SDL_TEXTUREACCESS_STREAMING, w, h);
   if (!out) return nullptr;
-  // The stretch SDL makes before it blends a scaled picture: the texture copied (no blend, no tint)
-  // onto a surface of the drawn size.
-  SDL_Texture* target = SDL_GetRenderTarget(renderer_);
-  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-  Uint8 r = 255, g = 255, b = 255, a = 255;
-  SDL_GetTextureBlendMode(tex, &mode);
-  SDL_GetTextureColorMod(tex, &r, &g, &b);
-  SDL_GetTextureAlphaMod(tex, &a);
-  bool made = SDL_SetRenderTarget(renderer_, out) == 0;
+  void* pixels = nullptr;
+  int pitch = 0;
+  bool made = SDL_LockTexture(out, nullptr, &pixels, &pitch) == 0;
   if (made) {
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(tex, 255, 255, 255);
-    SDL_SetTextureAlphaMod(tex, 255);
-    made = SDL_RenderCopy(renderer_, tex, &src, nullptr) == 0;
-    SDL_SetTextureBlendMode(tex, mode);
-    SDL_SetTextureColorMod(tex, r, g, b);
-    SDL_SetTextureAlphaMod(tex, a);
-    SDL_SetRenderTarget(renderer_, target);
+    made = stretch(tex, src, static_cast<Uint32*>(pixels), pitch, w, h);
+    SDL_UnlockTexture(out);
   }
-  // Back on its target the renderer may hold another clip: none, until the next quad sets its own.
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  clipSet_ = false;
   if (!made) {
     SDL_DestroyTexture(out);
     return nullptr;
@@ -965,13 +992,17 @@ void Renderer::issue(const Item& item) {
       // A picture scaled to the size it had in the last frame too is blended from its stretched copy.
       if ((src.w != w || src.h != ht) && !opaque)
         if (SDL_Texture* copy = scaledCopy(item, tex, src, w, ht)) {
+          if (untinted && blendOnScreen(item, copy, SDL_Rect{0, 0, w, ht}, static_cast<int>(left), static_cast<int>(top)))
+            return;
           if (!setClip(item)) return;
           SDL_SetTextureColorMod(copy, col.r, col.g, col.b);
           SDL_SetTextureAlphaMod(copy, col.a);
           SDL_RenderCopyF(renderer_, copy, nullptr, &dst);
           return;
         }
-      if (!opaque && src.w == w && src.h == ht && untinted && blendOnScreen(item, tex, src, static_cast<int>(left), static_cast<int>(top)))
+      if (!opaque && untinted &&
+          (src.w == w && src.h == ht ? blendOnScreen(item, tex, src, static_cast<int>(left), static_cast<int>(top))
+                                     : scaledOnScreen(item, tex, src, SDL_Rect{static_cast<int>(left), static_cast<int>(top), w, ht})))
         return;
       // A picture without a transparent pixel covers what is under it: a copy is the same as a blend.
       if (opaque) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
@@ -1027,9 +1058,11 @@ void Renderer::issue(const Item& item) {
   SDL_RenderGeometry(renderer_, tex, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
 }
 
-Uint32* Renderer::screenPixels(const Item& item, SDL_Rect& area, int& pitch) {
+Uint32* Renderer::screenPixels(const Item& item, SDL_Rect& area, int& pitch, bool* alpha) {
   SDL_Surface* onto = software_ && !SDL_GetRenderTarget(renderer_) ? screen() : nullptr;
-  if (!onto || onto->format->format != PIXELS || SDL_MUSTLOCK(onto)) return nullptr;
+  const Uint32 format = onto ? onto->format->format : 0;
+  if (!onto || (format != PIXELS && format != SDL_PIXELFORMAT_RGB888) || SDL_MUSTLOCK(onto)) return nullptr;
+  if (alpha) *alpha = format == PIXELS;
   // Within the screen, the quad's clip and the region being drawn, as SDL would clip it.
   const SDL_Rect whole{0, 0, onto->w, onto->h};
   if (!SDL_IntersectRect(&area, &whole, &area) || (item.clipped && !SDL_IntersectRect(&area, &item.clip, &area)) ||
@@ -1066,11 +1099,12 @@ bool Renderer::blendOnScreen(const Item& item, SDL_Texture* tex, const SDL_Rect&
 
 bool Renderer::fillOnScreen(const Item& item, SDL_Color col, SDL_Rect area) {
   int pitch = 0;
-  Uint32* screenPx = screenPixels(item, area, pitch);
+  bool alpha = true;
+  Uint32* screenPx = screenPixels(item, area, pitch, &alpha);
   if (!screenPx) return false;
   if (area.w <= 0 || area.h <= 0) return true;
   PixelBlend::fill(screenPx + static_cast<size_t>(area.y) * (pitch / 4) + area.x, pitch, area.w, area.h, col.r, col.g,
-                   col.b, col.a);
+                   col.b, col.a, alpha);
   return true;
 }
 

@@ -18,8 +18,8 @@ namespace {
 struct SdlScreen {
   SDL_Surface* surface;
   SDL_Renderer* renderer;
-  SdlScreen(int w, int h)
-      : surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)),
+  SdlScreen(int w, int h, Uint32 format)
+      : surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format)),
         renderer(SDL_CreateSoftwareRenderer(surface)) {}
   ~SdlScreen() {
     SDL_DestroyRenderer(renderer);
@@ -48,43 +48,46 @@ size_t differingPixels(const std::vector<Uint32>& a, const std::vector<Uint32>& 
 }  // namespace
 
 // Every kind of texel (clear, opaque, in between) over every kind of screen pixel, at widths that
-// are and are not a multiple of four pixels.
+// are and are not a multiple of four pixels, on the renderer's own screen and on a window's.
 TEST(PixelBlend, APictureAndAColourBlendAsSdlBlendsThem) {
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
   std::mt19937 random(15);
-  for (int w : {1, 3, 4, 7, 64, 257}) {
-    SCOPED_TRACE(w);
-    const int h = 19;
-    SdlScreen sdl(w, h);
-    std::vector<Uint32> screen(static_cast<size_t>(w) * h), texels(screen.size());
-    for (Uint32& p : screen) p = random();
-    for (Uint32& p : texels) {
-      p = random();
-      if (random() % 3 == 0) p &= 0x00ffffffu;  // clear (often with a colour beside a shape)
-      if (random() % 3 == 0) p |= 0xff000000u;  // opaque
-    }
-    SDL_Texture* picture = SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-    ASSERT_NE(picture, nullptr);
-    SDL_UpdateTexture(picture, nullptr, texels.data(), w * 4);
-    SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_BLEND);
-    sdl.fill(screen);
-    SDL_RenderCopy(sdl.renderer, picture, nullptr, nullptr);
-    SDL_RenderFlush(sdl.renderer);
-    std::vector<Uint32> game = screen;
-    PixelBlend::over(game.data(), w * 4, texels.data(), w * 4, w, h);
-    EXPECT_EQ(differingPixels(game, sdl.pixels()), 0u) << "picture";
-    SDL_DestroyTexture(picture);
-
-    for (int colour = 0; colour < 40; ++colour) {
-      const Uint8 r = random(), g = random(), b = random(), a = colour == 0 ? 1 : colour == 1 ? 254 : 1 + random() % 254;
+  for (Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888}) {
+    for (int w : {1, 3, 4, 7, 64, 257}) {
+      SCOPED_TRACE(SDL_GetPixelFormatName(format));
+      SCOPED_TRACE(w);
+      const int h = 19;
+      SdlScreen sdl(w, h, format);
+      std::vector<Uint32> screen(static_cast<size_t>(w) * h), texels(screen.size());
+      for (Uint32& p : screen) p = random();
+      for (Uint32& p : texels) {
+        p = random();
+        if (random() % 3 == 0) p &= 0x00ffffffu;  // clear (often with a colour beside a shape)
+        if (random() % 3 == 0) p |= 0xff000000u;  // opaque
+      }
+      SDL_Texture* picture = SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+      ASSERT_NE(picture, nullptr);
+      SDL_UpdateTexture(picture, nullptr, texels.data(), w * 4);
+      SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_BLEND);
       sdl.fill(screen);
-      SDL_SetRenderDrawBlendMode(sdl.renderer, SDL_BLENDMODE_BLEND);
-      SDL_SetRenderDrawColor(sdl.renderer, r, g, b, a);
-      SDL_RenderFillRect(sdl.renderer, nullptr);
+      SDL_RenderCopy(sdl.renderer, picture, nullptr, nullptr);
       SDL_RenderFlush(sdl.renderer);
-      game = screen;
-      PixelBlend::fill(game.data(), w * 4, w, h, r, g, b, a);
-      ASSERT_EQ(differingPixels(game, sdl.pixels()), 0u) << "colour " << int(r) << " " << int(g) << " " << int(b) << " " << int(a);
+      std::vector<Uint32> game = screen;
+      PixelBlend::over(game.data(), w * 4, texels.data(), w * 4, w, h);
+      EXPECT_EQ(differingPixels(game, sdl.pixels()), 0u) << "picture";
+      SDL_DestroyTexture(picture);
+
+      for (int colour = 0; colour < 40; ++colour) {
+        const Uint8 r = random(), g = random(), b = random(), a = colour == 0 ? 1 : colour == 1 ? 254 : 1 + random() % 254;
+        sdl.fill(screen);
+        SDL_SetRenderDrawBlendMode(sdl.renderer, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(sdl.renderer, r, g, b, a);
+        SDL_RenderFillRect(sdl.renderer, nullptr);
+        SDL_RenderFlush(sdl.renderer);
+        game = screen;
+        PixelBlend::fill(game.data(), w * 4, w, h, r, g, b, a, format == SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_EQ(differingPixels(game, sdl.pixels()), 0u) << "colour " << int(r) << " " << int(g) << " " << int(b) << " " << int(a);
+      }
     }
   }
 }

@@ -397,9 +397,10 @@ TEST(Renderer, APictureScaledToTheSameSizeAgainLooksAsInItsFirstFrame) {
   EXPECT_EQ(largestDifference(first, r.readPixels()), 0);
 }
 
-// In a frame: a picture over the screen's left edge, a shade cut by a mask, a chip and a dim over
-// them all, drawn whole and then again only where the chip moved (over the picture's edge);
-// each frame is the frame SDL draws with the same textures and colours at the same places.
+// In a frame: a picture over the screen's left edge, two scaled ones (one over that edge too), a
+// shade cut by a mask, a chip and a dim over them all, drawn whole and then again only where the
+// chip moved (over the first picture's edge); each frame is the frame SDL draws with the same
+// textures and colours at the same places.
 TEST(Renderer, AFrameBlendedByTheGameIsTheFrameSdlBlends) {
   auto engine = test::headlessEngine(true, 540, 1200);
   Renderer& r = *engine->renderer();
@@ -408,6 +409,10 @@ TEST(Renderer, AFrameBlendedByTheGameIsTheFrameSdlBlends) {
   // in it x 120..420, y 650..850; the chip 40 px square at x 50, y 430, then 40 px to the right (over
   // the coin's edge); the dim x 0..540, y 300..900.
   Image* coin = picture("Coin", "Graphics/UI/coin", {-480, 300}, {300, 300}, {1, 1, 1, 1});
+  // Two more coins from the same raster, drawn 1.12 times as large: x 336..504, y 366..534, and
+  // x -44..124 (over the left edge), y 566..734.
+  Image* grown = picture("Grown", "Graphics/UI/coin", {300, 300}, {300, 300}, {1, 1, 1, 1});
+  Image* edge = picture("Edge", "Graphics/UI/coin", {-460, -100}, {300, 300}, {1, 1, 1, 1});
   GameObject* mask = GameObject::Create("Mask");
   mask->transform().anchoredPosition = {100, -300};
   mask->transform().sizeDelta = {600, 200};
@@ -416,8 +421,11 @@ TEST(Renderer, AFrameBlendedByTheGameIsTheFrameSdlBlends) {
   Image* chip = picture("Chip", nullptr, {-400, 300}, {80, 80}, {0.9f, 0.2f, 0.2f, 0.5f});
   Image* dim = picture("Dim", nullptr, {0, 0}, {1080, 1200}, {0, 0, 0.1f, 0.35f});
   auto show = [&](bool on) {
-    for (GameObject* o : {coin->gameObject(), mask, dim->gameObject(), chip->gameObject()}) o->SetActive(on);
+    for (GameObject* o : {coin->gameObject(), grown->gameObject(), edge->gameObject(), mask, dim->gameObject(), chip->gameObject()})
+      o->SetActive(on);
   };
+  engine->Frame(true);
+  grown->transform().localScale = edge->transform().localScale = Vec3{1.12f, 1.12f, 1};
   for (int frame = 0; frame < 2; ++frame) {
     SCOPED_TRACE(frame);
     if (frame > 0) chip->transform().anchoredPosition.x += 80;
@@ -438,6 +446,10 @@ TEST(Renderer, AFrameBlendedByTheGameIsTheFrameSdlBlends) {
     SDL_SetTextureColorMod(tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex, 255);
     SDL_RenderCopy(sdl, tex, nullptr, &coinAt);
+    ASSERT_EQ(r.spriteTexture(*grown->sprite, 168, 168, &w, &h, false, true), tex);
+    SDL_Rect grownAt{336, 366, 168, 168}, edgeAt{-44, 566, 168, 168};
+    SDL_RenderCopy(sdl, tex, nullptr, &grownAt);
+    SDL_RenderCopy(sdl, tex, nullptr, &edgeAt);
     SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
     SDL_RenderSetClipRect(sdl, &maskAt);
     SDL_SetRenderDrawColor(sdl, 25, 178, 76, 153);
