@@ -1308,6 +1308,8 @@ bool Renderer::turnedCopy(const Item& item, SDL_Texture* tex, const SDL_Rect& sr
   } else {
     SDL_RenderFlush(renderer_);  // what was asked before is on the surface first
   }
+  // On the screen, a row is resampled first, then blended.
+  std::vector<Uint32> resampled(direct ? static_cast<size_t>(bw) : 0);
   for (int band = 0; band < bh; band += bandRows) {
     const int rows = std::min(bandRows, bh - band);
     SDL_Rect part{0, 0, bw, rows};
@@ -1326,6 +1328,7 @@ bool Renderer::turnedCopy(const Item& item, SDL_Texture* tex, const SDL_Rect& sr
     constexpr int MOST = 2 * 9;
     for (int y = 0; y < rows; ++y) {
       Uint32* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(to) + static_cast<size_t>(y) * toPitch);
+      Uint32* put = direct ? resampled.data() : out;
       const float px = x0 + 0.5f - tlx, py = y0 + band + y + 0.5f - tly;
       const float s0 = px * ds + py * dsy, t0 = px * dt + py * dty;
       int first = 0, last = bw;
@@ -1376,7 +1379,7 @@ bool Renderer::turnedCopy(const Item& item, SDL_Texture* tex, const SDL_Rect& sr
             // How much of the pixel the picture covers: its edges are one screen pixel soft, as SDL's.
             const float across = std::min(s, 1 - s) * widthPx + 0.5f, down = std::min(t, 1 - t) * heightPx + 0.5f;
             if (across <= 0 || down <= 0) {
-              if (!direct) out[x] = 0;
+              put[x] = 0;
               continue;
             }
             cover = static_cast<Uint32>(std::min(across, 1.0f) * std::min(down, 1.0f) * 256);
@@ -1395,7 +1398,7 @@ bool Renderer::turnedCopy(const Item& item, SDL_Texture* tex, const SDL_Rect& sr
             const Uint32 g00 = shadeTexel[rowA[iu]], g10 = shadeTexel[rowA[nu]], g01 = shadeTexel[rowB[iu]],
                          g11 = shadeTexel[rowB[nu]];
             if (((g00 | g10 | g01 | g11) >> 16) == 0) {
-              if (!direct) out[x] = 0;
+              put[x] = 0;
               continue;
             }
             const Uint32 top = g00 * (256 - wu) + g10 * wu, bottom = g01 * (256 - wu) + g11 * wu;
@@ -1409,7 +1412,7 @@ bool Renderer::turnedCopy(const Item& item, SDL_Texture* tex, const SDL_Rect& sr
             const Uint32* rowB = reinterpret_cast<const Uint32*>(texels + static_cast<size_t>(src.y + nv) * fromPitch) + src.x;
             const Uint32 p00 = rowA[iu], p10 = rowA[nu], p01 = rowB[iu], p11 = rowB[nu];
             if (((p00 | p10 | p01 | p11) >> 24) == 0) {
-              if (!direct) out[x] = 0;
+              put[x] = 0;
               continue;
             }
             // Two channels at a time (blue and red, green and alpha), each in a lane of its own.
@@ -1428,23 +1431,7 @@ bool Renderer::turnedCopy(const Item& item, SDL_Texture* tex, const SDL_Rect& sr
           if (tinted)
             result = Uint32(tint[0][result & 0xff]) | (Uint32(tint[1][(result >> 8) & 0xff]) << 8) |
                      (Uint32(tint[2][(result >> 16) & 0xff]) << 16) | (Uint32(tint[3][result >> 24]) << 24);
-          if (!direct) {
-            out[x] = result;
-            continue;
-          }
-          // Blended as SDL blends a picture over the screen (within a level or two).
-          const Uint32 alpha = result >> 24;
-          if (alpha == 0) continue;
-          if (alpha == 255) {
-            out[x] = result;
-            continue;
-          }
-          const Uint32 d = out[x];
-          Uint32 d1 = d & 0xff00ff, d2 = d & 0xff00;
-          d1 = (d1 + ((((result & 0xff00ff) - d1) * alpha) >> 8)) & 0xff00ff;
-          d2 = (d2 + ((((result & 0xff00) - d2) * alpha) >> 8)) & 0xff00;
-          const Uint32 da = alpha + (((d >> 24) * (alpha ^ 0xff)) >> 8);
-          out[x] = d1 | d2 | (da << 24);
+          put[x] = result;
         }
       };
       auto span = [&](int xa, int xb, auto fromShade) {
@@ -1458,6 +1445,10 @@ bool Renderer::turnedCopy(const Item& item, SDL_Texture* tex, const SDL_Rect& sr
           span(piece[k], piece[k + 1], std::true_type{});
         else
           span(piece[k], piece[k + 1], std::false_type{});
+      // On the screen, each piece is blended over it as SDL blends a picture.
+      if (direct)
+        for (int k = 0; k < count; k += 2)
+          PixelBlend::over(out + piece[k], 0, put + piece[k], 0, piece[k + 1] - piece[k], 1);
     }
     if (direct) continue;
     SDL_UnlockTexture(scratch_);

@@ -256,11 +256,11 @@ TEST(Renderer, FramesDrawnOnlyWhereTheyChangedAreTheFramesDrawnWhole) {
       ASSERT_LT(r.pixelsRedrawn(), screen / 2) << "only the changed regions were drawn";
       std::vector<uint8_t> kept = r.readPixels();
       // The same frame drawn whole, from the same rasters (drawing from scratch would rasterise the
-      // scaled coin anew, at its size now). The turned rays, blended onto the screen by the game and
-      // into the layer by SDL, may round a level or two apart.
+      // scaled coin anew, at its size now). The turned rays are blended onto the screen by the game
+      // and into the layer by SDL with the same sums.
       r.invalidate();
       engine->Frame(true);
-      EXPECT_LE(largestDifference(kept, r.readPixels()), 2);
+      EXPECT_EQ(largestDifference(kept, r.readPixels()), 0);
     }
   }
 }
