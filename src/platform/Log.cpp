@@ -15,6 +15,8 @@ struct LogState {
   int warnings = 0;
   int nextId = 1;
   std::map<int, Log::Sink> sinks;
+  std::time_t stampTime = 0;
+  char stamp[32] = "";
 };
 LogState& state() {
   static LogState s;
@@ -40,10 +42,16 @@ void Log::Write(LogLevel level, const std::string& message) {
   if (level == LogLevel::Warning) ++s.warnings;
   if (s.echo && level >= s.minEcho) std::fprintf(stderr, "[%s] %s\n", levelName(level), message.c_str());
   if (s.file) {
+    // The stamp is worked out once a second (a simulated match writes dozens of lines a second,
+    // and localtime looks at the time zone file at every call; localtime_r once a run).
     std::time_t now = std::time(nullptr);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", std::localtime(&now));
-    std::fprintf(s.file, "%s [%s] %s\n", stamp, levelName(level), message.c_str());
+    if (now != s.stampTime || !s.stamp[0]) {
+      std::tm local{};
+      localtime_r(&now, &local);
+      std::strftime(s.stamp, sizeof s.stamp, "%Y-%m-%d %H:%M:%S", &local);
+      s.stampTime = now;
+    }
+    std::fprintf(s.file, "%s [%s] %s\n", s.stamp, levelName(level), message.c_str());
     std::fflush(s.file);
   }
   // Copy: a sink may remove itself while being called.
