@@ -48,7 +48,7 @@ const char* USAGE =
     "  --script FILE         drive the game with a script (see docs/script-driver.md)\n"
     "  --dev                 turn the developer keys on\n"
     "  --simulate N          play N whole matches headless, computer against computer, and print\n"
-    "                        one JSON line of results (a fresh temporary save unless --data-dir)\n"
+    "                        one JSON line of results (a fresh save kept in memory unless --data-dir)\n"
     "  --player-faction F    with --simulate: the player's deck is twelve cards of faction F (1-6)\n"
     "  --record FILE         append every match's events to FILE, one JSON object a line\n"
     "                        (see docs/match-record.md)\n"
@@ -174,7 +174,7 @@ int parse(int argc, char** argv, Options& o) {
   return -1;
 }
 
-// What a run sets up outside the engine - the temporary save of a simulation, the store, the log -
+// What a run sets up outside the engine - the temporary folder of a simulation, the store, the log -
 // taken down on every way out of main, early errors and stop signals included.
 struct RunFolder {
   std::string tempDir;
@@ -258,7 +258,9 @@ int run(Options& opt, RunFolder& folder) {
     std::filesystem::create_directories(dataDir, ec);
     if (!eng::Log::OpenFile(dataDir + "/game.log"))
       eng::Log::Warning("the log file could not be opened in " + dataDir);
-    eng::PrefsStore::Open(dataDir);
+    // A simulation's own folder goes when the run ends: its saved data stays in memory (no
+    // writes to the disk between matches). Given a data folder, it plays on that save.
+    if (folder.tempDir.empty()) eng::PrefsStore::Open(dataDir);
     std::string replays = dataDir + "/" + MatchHistory::REPLAY_FOLDER;
     SaveBackup::SetFilesFolder(replays);
     // Every match is kept for a replay (the last ones); simulations keep none.
