@@ -1,13 +1,18 @@
-// One frame of a busy screen, headless with software drawing: 300 pictures and 50 texts.
+// One frame of a busy screen, headless with software drawing: 300 pictures and 50 texts; the
+// victory's turning rays; the game's blends beside SDL's own (their floor) on a full screen.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Renderer.h"
 #include "platform/Image.h"
+#include "platform/PixelBlend.h"
 #include "platform/Sprite.h"
 #include "platform/Text.h"
 
@@ -81,6 +86,49 @@ void BM_TurningRaysUnderPanels(benchmark::State& state) {
   state.counters["pixels"] = static_cast<double>(engine.renderer()->pixelsRedrawn());
 }
 BENCHMARK(BM_TurningRaysUnderPanels)->Args({1080, 2400})->Args({540, 1200})->Iterations(120)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+
+// A picture with every kind of texel (clear, opaque, in between: a third each) blended unscaled
+// over a whole screen, and a shade filled over it: by SDL's software renderer (argument 2: 0) and
+// by the game's blends (1).
+void BM_BlendOverScreen(benchmark::State& state, bool fill) {
+  const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+  const bool game = state.range(2) != 0;
+  SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(screen);
+  std::vector<Uint32> texels(static_cast<size_t>(w) * h);
+  std::mt19937 random(9);
+  // In runs of up to 32 texels of a kind, as a picture's clear surround, soft edge and body.
+  Uint32 kind = 0;
+  for (size_t i = 0; i < texels.size(); ++i) {
+    if (i % 32 == 0 || random() % 16 == 0) kind = random() % 3;
+    Uint32& p = texels[i];
+    p = random();
+    if (kind == 0) p &= 0x00ffffffu;
+    if (kind == 1) p |= 0xff000000u;
+  }
+  SDL_Texture* picture = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+  SDL_UpdateTexture(picture, nullptr, texels.data(), w * 4);
+  SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(r, 10, 12, 30, 150);
+  for (auto _ : state) {
+    if (game && fill)
+      PixelBlend::fill(static_cast<Uint32*>(screen->pixels), screen->pitch, w, h, 10, 12, 30, 150);
+    else if (game)
+      PixelBlend::over(static_cast<Uint32*>(screen->pixels), screen->pitch, texels.data(), w * 4, w, h);
+    else if (fill)
+      SDL_RenderFillRect(r, nullptr);
+    else
+      SDL_RenderCopy(r, picture, nullptr, nullptr);
+    SDL_RenderFlush(r);
+    benchmark::DoNotOptimize(screen->pixels);
+  }
+  SDL_DestroyTexture(picture);
+  SDL_DestroyRenderer(r);
+  SDL_FreeSurface(screen);
+}
+BENCHMARK_CAPTURE(BM_BlendOverScreen, picture, false)->ArgsProduct({{1080}, {2400}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BlendOverScreen, shade, true)->ArgsProduct({{1080}, {2400}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

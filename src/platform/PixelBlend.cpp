@@ -69,13 +69,9 @@ void PixelBlend::over(Uint32* dst, int dstPitch, const Uint32* src, int srcPitch
     for (; x + 4 <= w; x += 4) {
       const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
       const __m128i a = _mm_and_si128(sp, alphaMask);
-      // Runs of clear or of opaque texels (most of a picture) take no sums.
-      const int clear = _mm_movemask_epi8(_mm_cmpeq_epi32(a, zero));
-      if (clear == 0xffff) continue;
-      if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, alphaMask)) == 0xffff) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), sp);
-        continue;
-      }
+      // Four clear texels (a picture's clear surround) leave the screen as it is; otherwise the
+      // sums take every kind at once (testing for opaque runs too mispredicts at soft edges).
+      if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xffff) continue;
       const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), overFour(sp, dp));
     }

@@ -897,10 +897,11 @@ bool Renderer::scaledOnScreen(const Item& item, SDL_Texture* tex, const SDL_Rect
   if (!screenPx) return false;
   if (area.w <= 0 || area.h <= 0) return true;
   // The stretched picture is made as SDL makes it, in a buffer of its own for the one copy.
-  std::vector<Uint32> stretched(static_cast<size_t>(dst.w) * dst.h);
-  if (!stretch(tex, src, stretched.data(), dst.w * 4, dst.w, dst.h)) return false;
+  // (Left unset: the stretch writes every pixel.)
+  std::unique_ptr<Uint32[]> stretched(new Uint32[static_cast<size_t>(dst.w) * dst.h]);
+  if (!stretch(tex, src, stretched.get(), dst.w * 4, dst.w, dst.h)) return false;
   PixelBlend::over(screenPx + static_cast<size_t>(area.y) * (pitch / 4) + area.x, pitch,
-                   stretched.data() + static_cast<size_t>(area.y - dst.y) * dst.w + (area.x - dst.x), dst.w * 4, area.w, area.h);
+                   stretched.get() + static_cast<size_t>(area.y - dst.y) * dst.w + (area.x - dst.x), dst.w * 4, area.w, area.h);
   return true;
 }
 
