@@ -38,6 +38,7 @@ struct FontState {
   // The contents of each font file opened, shared by its faces (kept until the cache is cleared,
   // after every face that reads them has been closed).
   std::map<std::string, std::vector<char>> contents;
+  std::map<std::string, uint64_t> hashes;  // of `contents`, worked out when first asked for
   // One face per font and pixel size; the outline is set on it for the pass that needs it.
   std::map<std::string, std::vector<Face>> faces;
   uint64_t uses = 0;
@@ -179,6 +180,20 @@ bool Font::HasGlyphs(const std::string& resource, const std::string& utf8) {
   return true;
 }
 
+uint64_t Font::FileHash(const std::string& resource) {
+  auto& s = S();
+  const std::string file = ResolveFile(resource);
+  auto bytes = s.contents.find(file);
+  if (bytes == s.contents.end()) return 0;
+  auto [it, added] = s.hashes.try_emplace(file, 0);
+  if (added) {
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (char c : bytes->second) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+    it->second = h | 1;
+  }
+  return it->second;
+}
+
 uint64_t Font::Generation() { return S().generation; }
 
 void Font::ClearCache() {
@@ -188,6 +203,7 @@ void Font::ClearCache() {
     for (auto& f : list) TTF_CloseFont(f.font);
   s.faces.clear();
   s.contents.clear();
+  s.hashes.clear();
   s.files.clear();
   s.manifest.clear();
   s.manifestRead = false;

@@ -27,6 +27,9 @@ class Font {
   static bool HasGlyph(const std::string& resource, unsigned int codepoint);
   // Whether the font draws every character of a UTF-8 text (spaces and line breaks aside).
   static bool HasGlyphs(const std::string& resource, const std::string& utf8);
+  // A hash of the font file's bytes (what a text's raster kept on disk is drawn from); 0 before
+  // any face of the font has been opened.
+  static uint64_t FileHash(const std::string& resource);
   static void ClearCache();
   // Changes when the cache is cleared (measurements taken before may no longer hold).
   static uint64_t Generation();

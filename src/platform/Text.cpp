@@ -6,11 +6,14 @@
 #include <SDL_ttf.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 #include <nlohmann/json.hpp>
 
 #include "platform/Font.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/PictureCache.h"
 #include "platform/Renderer.h"
 #include "platform/Resources.h"
 #include "platform/Sprite.h"
@@ -228,10 +231,21 @@ void Text::draw(Renderer& r, float groupAlpha) {
     texture_ = nullptr;
     int tw = std::max(1, static_cast<int>(std::ceil((x1 - x0) * s)));
     int th = std::max(1, static_cast<int>(std::ceil((y1 - y0) * s)));
-    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, tw, th, 32, SDL_PIXELFORMAT_RGBA32);
+    // A text's first raster, or one made at the size it was drawn at in the last frame too (not
+    // one of the sizes it passes through while it grows), is kept on disk for the next start.
+    const bool keep = textureKey_.empty() || stillFrames_ > 0;
+    SDL_Surface* surf = nullptr;
     TTF_Font* f = Font::Get(font, px);
-    if (f && surf) {
-      SDL_FillRect(surf, nullptr, 0);
+    if (f) {
+      // Each piece's outline, then its glyphs (one face serves both, its outline set for each),
+      // and where each goes: with the font file, the sizes and the libraries, all that the
+      // raster's pixels come from.
+      struct Stroke {
+        const RichPiece* piece;
+        int x, y, outline;
+        SDL_Color color;
+      };
+      std::vector<Stroke> strokes;
       int fh = TTF_FontHeight(f);
       for (size_t i = 0; i < L.lines.size(); ++i) {
         float lineTop = top - lh * i;
@@ -239,22 +253,46 @@ void Text::draw(Renderer& r, float groupAlpha) {
         for (auto& p : L.lines[i].pieces) {
           if (p.sprite >= 0 || p.text.empty()) continue;
           int gx = static_cast<int>(std::lround((lineX[i] + p.x - x0) * s));
-          // Each piece's outline, then its glyphs (one face serves both, its outline set for each).
           for (int pass = outlinePx > 0 ? 0 : 1; pass < 2; ++pass) {
-            TTF_Font* face = Font::Get(font, px, pass == 0 ? outlinePx : 0);
-            if (!face) continue;
+            const int shift = pass == 0 ? outlinePx : 0;
             Color c = pass == 0 ? outlineColor : p.hasColor ? p.color : color;
-            int shift = pass == 0 ? outlinePx : 0;
-            TTF_SetFontStyle(face, p.bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
-            if (SDL_Surface* g = TTF_RenderUTF8_Blended(face, p.text.c_str(), sdlColor(c))) {
-              blendOnto(surf, g, gx - shift, baseY - shift);
-              SDL_FreeSurface(g);
-            }
-            TTF_SetFontStyle(face, TTF_STYLE_NORMAL);
+            strokes.push_back({&p, gx - shift, baseY - shift, shift, sdlColor(c)});
           }
         }
       }
-      tex = r.makeTexture(surf);
+      std::string recipe;
+      if (uint64_t fontHash = Font::FileHash(font)) {
+        const SDL_version* ttf = TTF_Linked_Version();
+        int ftMajor = 0, ftMinor = 0, ftPatch = 0;
+        TTF_GetFreeTypeVersion(&ftMajor, &ftMinor, &ftPatch);
+        recipe = "text raster 1|" + std::to_string(fontHash) + "|" + std::to_string(ttf->major) + "." +
+                 std::to_string(ttf->minor) + "." + std::to_string(ttf->patch) + "|" + std::to_string(ftMajor) + "." +
+                 std::to_string(ftMinor) + "." + std::to_string(ftPatch) + "|" + std::to_string(px) + "|" +
+                 std::to_string(tw) + "x" + std::to_string(th);
+        for (const Stroke& k : strokes) {
+          const SDL_Color& c = k.color;
+          const Uint32 rgba = Uint32{c.r} << 24 | Uint32{c.g} << 16 | Uint32{c.b} << 8 | c.a;
+          recipe += "|" + std::to_string(k.x) + "," + std::to_string(k.y) + "," + std::to_string(k.outline) + "," +
+                    (k.piece->bold ? "b" : "n") + "," + std::to_string(rgba) + "," +
+                    std::to_string(k.piece->text.size()) + ":" + k.piece->text;
+        }
+        surf = PictureCache::Find(recipe, tw, th);
+      }
+      if (!surf && (surf = SDL_CreateRGBSurfaceWithFormat(0, tw, th, 32, SDL_PIXELFORMAT_RGBA32))) {
+        SDL_FillRect(surf, nullptr, 0);
+        for (const Stroke& k : strokes) {
+          TTF_Font* face = Font::Get(font, px, k.outline);
+          if (!face) continue;
+          TTF_SetFontStyle(face, k.piece->bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+          if (SDL_Surface* g = TTF_RenderUTF8_Blended(face, k.piece->text.c_str(), k.color)) {
+            blendOnto(surf, g, k.x, k.y);
+            SDL_FreeSurface(g);
+          }
+          TTF_SetFontStyle(face, TTF_STYLE_NORMAL);
+        }
+        if (keep && !recipe.empty()) PictureCache::Keep(recipe, tw, th, surf);
+      }
+      if (surf) tex = r.makeTexture(surf);
     }
     if (surf) SDL_FreeSurface(surf);
     texture_ = tex;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <SDL.h>
 #include <SDL_image.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "platform/CanvasGroup.h"
+#include "platform/Font.h"
 #include "platform/GameObject.h"
 #include "platform/Image.h"
 #include "platform/PictureCache.h"
@@ -966,6 +968,22 @@ class PictureCacheTest : public testing::Test {
         return false;
     return true;
   }
+  // The one entry a folder holds; empty when it holds none or several.
+  static fs::path onlyEntry(const fs::path& dir) {
+    std::vector<fs::path> found;
+    for (auto& e : fs::directory_iterator(dir))
+      if (e.path().extension() == ".raster") found.push_back(e.path());
+    return found.size() == 1 ? found[0] : fs::path();
+  }
+  static std::string bytes(const fs::path& f) {
+    std::ifstream in(f, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  static void flipMiddleByte(const fs::path& f, const std::string& was) {
+    std::fstream io(f, std::ios::in | std::ios::out | std::ios::binary);
+    io.seekp(static_cast<std::streamoff>(was.size() / 2));
+    io.put(static_cast<char>(was[was.size() / 2] ^ 0x40));
+  }
   fs::path dir_;
 };
 
@@ -1067,16 +1085,6 @@ TEST_F(PictureCacheTest, TheRendererDrawsAStaleOrDamagedEntryAgainAndNeverShowsI
     engine->Frame(true);
     return engine->renderer()->readPixels();
   };
-  auto onlyEntry = [](const fs::path& dir) {
-    std::vector<fs::path> found;
-    for (auto& e : fs::directory_iterator(dir))
-      if (e.path().extension() == ".raster") found.push_back(e.path());
-    return found.size() == 1 ? found[0] : fs::path();
-  };
-  auto bytes = [](const fs::path& f) {
-    std::ifstream in(f, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  };
   const std::vector<uint8_t> first = draw("Graphics/UI/coin");
   const fs::path entry = onlyEntry(dir_);
   ASSERT_FALSE(entry.empty());
@@ -1093,12 +1101,7 @@ TEST_F(PictureCacheTest, TheRendererDrawsAStaleOrDamagedEntryAgainAndNeverShowsI
     const char* what;
     std::function<void()> apply;
   } damages[] = {
-      {"a pixel flipped",
-       [&] {
-         std::fstream io(entry, std::ios::in | std::ios::out | std::ios::binary);
-         io.seekp(static_cast<std::streamoff>(good.size() / 2));
-         io.put(static_cast<char>(good[good.size() / 2] ^ 0x40));
-       }},
+      {"a pixel flipped", [&] { flipMiddleByte(entry, good); }},
       {"another picture's entry under its name",
        [&] { fs::copy_file(foreign, entry, fs::copy_options::overwrite_existing); }},
       {"an empty file", [&] { std::ofstream(entry, std::ios::trunc); }},
@@ -1108,6 +1111,55 @@ TEST_F(PictureCacheTest, TheRendererDrawsAStaleOrDamagedEntryAgainAndNeverShowsI
     d.apply();
     ASSERT_NE(bytes(entry), good);
     EXPECT_TRUE(draw("Graphics/UI/coin") == first) << "drawn again from the picture";
+    EXPECT_TRUE(bytes(entry) == good) << "and kept anew";
+  }
+}
+
+
+// An outlined text's raster is kept on disk too, under all it is drawn from (the words, the font
+// file, the sizes, the colours): a new start shows it from there as it was drawn, and a damaged or
+// foreign entry is drawn again and kept anew, never shown.
+TEST_F(PictureCacheTest, ATextKeptOnDiskComesBackAsDrawnAndADamagedEntryIsDrawnAgain) {
+  auto draw = [](const char* words, Color outline = {0, 0, 0, 1}) {
+    Font::ClearCache();  // the faces and font files opened again, as in a new start
+    auto engine = test::headlessEngine(true, 540, 1200);
+    picture("Backdrop", nullptr, {0, 0}, {1080, 2400}, {0.1f, 0.2f, 0.3f, 1});
+    auto* label = GameObject::Create("Label")->AddComponent<Text>();
+    label->transform().sizeDelta = {800, 160};
+    label->text = words;
+    label->fontSize = 120;
+    label->outlineWidth = 4;
+    label->outlineColor = outline;
+    engine->Frame(true);
+    return engine->renderer()->readPixels();
+  };
+  const std::vector<uint8_t> first = draw("Round 1");
+  const fs::path entry = onlyEntry(dir_);
+  ASSERT_FALSE(entry.empty()) << "the text's raster is kept";
+  const std::string good = bytes(entry);
+  // Read back, not drawn again: the same file (a raster kept again is written anew under the
+  // name), now counted as used.
+  const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(24);
+  fs::last_write_time(entry, longAgo);
+  struct stat before {}, after {};
+  ASSERT_EQ(stat(entry.c_str(), &before), 0);
+  EXPECT_TRUE(draw("Round 1") == first);
+  ASSERT_EQ(stat(entry.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "shown from the entry";
+  EXPECT_GT(fs::last_write_time(entry), longAgo + std::chrono::hours(1));
+  PictureCache::SetFolder((dir_ / "other").string());
+  draw("Round 1", {0.8f, 0.1f, 0.1f, 1});  // the same words outlined in red
+  const fs::path foreign = onlyEntry(dir_ / "other");
+  ASSERT_FALSE(foreign.empty());
+  PictureCache::SetFolder(dir_.string());
+  for (const char* damage : {"a pixel flipped", "the red text's entry under its name"}) {
+    SCOPED_TRACE(damage);
+    if (std::string(damage) == "a pixel flipped")
+      flipMiddleByte(entry, good);
+    else
+      fs::copy_file(foreign, entry, fs::copy_options::overwrite_existing);
+    ASSERT_NE(bytes(entry), good);
+    EXPECT_TRUE(draw("Round 1") == first) << "drawn again from the font";
     EXPECT_TRUE(bytes(entry) == good) << "and kept anew";
   }
 }
