@@ -261,7 +261,8 @@ void Text::draw(Renderer& r, float groupAlpha) {
         }
       }
       std::string recipe;
-      if (uint64_t fontHash = Font::FileHash(font)) {
+      const uint64_t fontHash = PictureCache::Folder().empty() ? 0 : Font::FileHash(font);
+      if (fontHash != 0) {
         const SDL_version* ttf = TTF_Linked_Version();
         int ftMajor = 0, ftMinor = 0, ftPatch = 0;
         TTF_GetFreeTypeVersion(&ftMajor, &ftMinor, &ftPatch);
