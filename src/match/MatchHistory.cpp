@@ -94,11 +94,27 @@ bool fromJson(const json& j, MatchHistory::Entry& e) {
 // (writing recurses once per level).
 constexpr int MAX_SHOWN_NESTING = 8;
 
-}  // namespace
+// The list as Add last wrote it and what reading it back gives, so that the next settlement need
+// not read the whole list again; used only while the store holds exactly that text, and kept only
+// when every entry written reads back as itself.
+struct Written {
+  bool valid = false;
+  std::string text;
+  std::vector<MatchHistory::Entry> entries;
+};
+Written& written() {
+  static Written w;
+  return w;
+}
 
-std::vector<MatchHistory::Entry> MatchHistory::Load() {
-  std::vector<Entry> out;
-  std::string text = PrefsStore::GetString(KEY, "");
+bool readsBackAsItself(const MatchHistory::Entry& e) {
+  MatchHistory::Entry back;
+  const json j = toJson(e);
+  return fromJson(j, back) && toJson(back) == j;
+}
+
+std::vector<MatchHistory::Entry> readHistory(const std::string& text) {
+  std::vector<MatchHistory::Entry> out;
   if (text.empty()) return out;
   json list = json::parse(text, nullptr, false);
   if (list.is_discarded() || !list.is_array()) {
@@ -106,7 +122,7 @@ std::vector<MatchHistory::Entry> MatchHistory::Load() {
     return out;
   }
   for (const json& j : list) {
-    Entry e;
+    MatchHistory::Entry e;
     if (fromJson(j, e))
       out.push_back(std::move(e));
     else if (eng::JsonReader::Nesting(j, MAX_SHOWN_NESTING) > MAX_SHOWN_NESTING)
@@ -116,14 +132,27 @@ std::vector<MatchHistory::Entry> MatchHistory::Load() {
   }
   return out;
 }
+}  // namespace
+
+std::vector<MatchHistory::Entry> MatchHistory::Load() { return readHistory(PrefsStore::GetString(KEY, "")); }
 
 void MatchHistory::Add(const Entry& entry) {
-  std::vector<Entry> all = Load();
+  const std::string text = PrefsStore::GetString(KEY, "");
+  Written& w = written();
+  std::vector<Entry> all = w.valid && text == w.text ? std::move(w.entries) : readHistory(text);
+  w.valid = false;
   all.push_back(entry);
   if (all.size() > static_cast<size_t>(MAX_ENTRIES)) all.erase(all.begin(), all.end() - MAX_ENTRIES);
   json list = json::array();
   for (const Entry& e : all) list.push_back(toJson(e));
-  PrefsStore::SetString(KEY, list.dump());
+  std::string out = list.dump();
+  PrefsStore::SetString(KEY, out);
+  // Entries read from the store read back as themselves; the new one is checked.
+  if (readsBackAsItself(entry) && PrefsStore::GetString(KEY, "") == out) {
+    w.text = std::move(out);
+    w.entries = std::move(all);
+    w.valid = true;
+  }
 }
 
 std::array<MatchHistory::Rate, MatchHistory::FACTIONS + 1> MatchHistory::ByFaction(const std::vector<Entry>& entries) {

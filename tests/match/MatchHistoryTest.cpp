@@ -116,6 +116,42 @@ TEST(MatchHistory, KeepsTheLastFiftyAndLeavesOutAnEntryThatDoesNotRead) {
   EXPECT_TRUE(MatchHistory::Load().empty());
 }
 
+TEST(MatchHistory, EachSettlementAddsToTheListTheStoreHoldsThen) {
+  auto add = [](int gold, const std::string& replay = "") {
+    MatchHistory::Entry e = entry(2, 3, MatchHistory::Result::LOST);
+    e.gold = gold;
+    e.replay = replay;
+    MatchHistory::Add(e);
+  };
+  for (int gold = 0; gold < 3; ++gold) add(gold);
+  // Changed behind its back (a backup taken up, a hand edit): only the middle entry is left.
+  nlohmann::json j = nlohmann::json::parse(PrefsStore::GetString(MatchHistory::KEY));
+  PrefsStore::SetString(MatchHistory::KEY, nlohmann::json::array({j[1]}).dump());
+  add(10);
+  std::vector<MatchHistory::Entry> list = MatchHistory::Load();
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0].gold, 1);
+  EXPECT_EQ(list[1].gold, 10);
+
+  // An entry that does not read back as written (a path for a replay) is read back at the next
+  // settlement, as any other stored list is: kept without its replay.
+  add(20, "../prefs.db");
+  add(30);
+  list = MatchHistory::Load();
+  ASSERT_EQ(list.size(), 4u);
+  EXPECT_EQ(list[2].gold, 20);
+  EXPECT_TRUE(list[2].replay.empty());
+  EXPECT_EQ(PrefsStore::GetString(MatchHistory::KEY).find("prefs.db"), std::string::npos);
+  EXPECT_EQ(list[3].gold, 30);
+
+  // Cleared (a new profile): the next settlement starts a new list.
+  PrefsStore::DeleteAll();
+  add(40);
+  list = MatchHistory::Load();
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].gold, 40);
+}
+
 TEST(MatchHistory, WinRatesCountEachDeckFactionAndArena) {
   using R = MatchHistory::Result;
   std::vector<MatchHistory::Entry> list = {entry(4, 0, R::WON),  entry(4, 0, R::LOST), entry(4, 3, R::WON),
