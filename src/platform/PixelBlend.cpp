@@ -32,6 +32,16 @@ inline Uint32 fillOne(Uint32 d, Uint32 rest, const Uint32 add[4]) {
   return (a << 24) | (r << 16) | (g << 8) | b;
 }
 
+inline Uint32 overTintedOne(Uint32 s, Uint32 d, const Uint32 mod[4]) {
+  Uint32 c[4], out = 0;
+  for (int k = 0; k < 4; ++k) c[k] = ((s >> (8 * k)) & 0xff) * mod[k] / 255;
+  const Uint32 a = c[3];
+  for (int k = 0; k < 3; ++k)
+    if (a < 255) c[k] = c[k] * a / 255;
+  for (int k = 0; k < 4; ++k) out |= (c[k] + (255 - a) * ((d >> (8 * k)) & 0xff) / 255) << (8 * k);
+  return out;
+}
+
 #if defined(NINEFOLD_SSE2_BLENDS)
 // Two pixels (their channels widened to 16 bits) blended, each by its own alpha.
 inline __m128i overTwo(__m128i s, __m128i d) {
@@ -77,6 +87,40 @@ void PixelBlend::over(Uint32* dst, int dstPitch, const Uint32* src, int srcPitch
     }
 #endif
     for (; x < w; ++x) d[x] = overOne(s[x], d[x]);
+  }
+}
+
+void PixelBlend::overTinted(Uint32* dst, int dstPitch, const Uint32* src, int srcPitch, int w, int h, Uint8 r, Uint8 g,
+                            Uint8 b, Uint8 a) {
+  const Uint32 mod[4] = {b, g, r, a};
+#if defined(NINEFOLD_SSE2_BLENDS)
+  const __m128i zero = _mm_setzero_si128(), ff = _mm_set1_epi16(0xff);
+  const __m128i modLanes = _mm_set_epi16(a, r, g, b, a, r, g, b);
+  const __m128i alphaLane = _mm_set_epi16(0xff, 0, 0, 0, 0xff, 0, 0, 0);
+  const __m128i colourLanes = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+  // Two pixels: tinted, premultiplied by their alpha (times 255 in the alpha lane, which keeps it),
+  // the screen weighed by the rest; every product divided by 255 on its own.
+  auto two = [&](__m128i s, __m128i d) {
+    const __m128i tinted = div255(_mm_mullo_epi16(s, modLanes));
+    const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(tinted, 0xff), 0xff);
+    const __m128i weighed = div255(_mm_mullo_epi16(tinted, _mm_or_si128(_mm_and_si128(alpha, colourLanes), alphaLane)));
+    return _mm_add_epi16(weighed, div255(_mm_mullo_epi16(d, _mm_xor_si128(alpha, ff))));
+  };
+#endif
+  for (int y = 0; y < h; ++y) {
+    Uint32* d = reinterpret_cast<Uint32*>(reinterpret_cast<Uint8*>(dst) + static_cast<size_t>(y) * dstPitch);
+    const Uint32* s = reinterpret_cast<const Uint32*>(reinterpret_cast<const Uint8*>(src) + static_cast<size_t>(y) * srcPitch);
+    int x = 0;
+#if defined(NINEFOLD_SSE2_BLENDS)
+    for (; x + 4 <= w; x += 4) {
+      const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+      const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x),
+                       _mm_packus_epi16(two(_mm_unpacklo_epi8(sp, zero), _mm_unpacklo_epi8(dp, zero)),
+                                        two(_mm_unpackhi_epi8(sp, zero), _mm_unpackhi_epi8(dp, zero))));
+    }
+#endif
+    for (; x < w; ++x) d[x] = overTintedOne(s[x], d[x], mod);
   }
 }
 

@@ -881,7 +881,19 @@ bool Renderer::stretch(SDL_Texture* tex, const SDL_Rect& src, Uint32* to, int to
   return made;
 }
 
-bool Renderer::scaledOnScreen(const Item& item, SDL_Texture* tex, const SDL_Rect& src, const SDL_Rect& dst) {
+namespace {
+// Rows of a picture blended onto the screen as SDL blends it, with its tint when it has one.
+void blendRows(Uint32* onto, int pitch, const Uint32* from, int fromPitch, int w, int h, SDL_Color col) {
+  if (col.r == 255 && col.g == 255 && col.b == 255 && col.a == 255)
+    PixelBlend::over(onto, pitch, from, fromPitch, w, h);
+  else
+    PixelBlend::overTinted(onto, pitch, from, fromPitch, w, h, col.r, col.g, col.b, col.a);
+}
+
+bool untinted(SDL_Color col) { return col.r == 255 && col.g == 255 && col.b == 255 && col.a == 255; }
+}  // namespace
+
+bool Renderer::scaledOnScreen(const Item& item, SDL_Texture* tex, const SDL_Rect& src, const SDL_Rect& dst, SDL_Color col) {
   // SDL stretches a picture cut by a clip from the clip's edge (the stretch differs): only whole
   // pictures, or those cut by the screen's edge alone (SDL stretches those whole first too).
   const SDL_Rect whole{0, 0, width_, height_};
@@ -893,15 +905,17 @@ bool Renderer::scaledOnScreen(const Item& item, SDL_Texture* tex, const SDL_Rect
   if (SDL_GetTextureBlendMode(tex, &mode) != 0 || mode != SDL_BLENDMODE_BLEND) return false;
   SDL_Rect area = dst;
   int pitch = 0;
-  Uint32* screenPx = screenPixels(item, area, pitch);
-  if (!screenPx) return false;
+  bool alpha = true;
+  Uint32* screenPx = screenPixels(item, area, pitch, &alpha);
+  // (A window's screen without an alpha takes SDL's own tinted blend.)
+  if (!screenPx || (!alpha && !untinted(col))) return false;
   if (area.w <= 0 || area.h <= 0) return true;
   // The stretched picture is made as SDL makes it, in a buffer of its own for the one copy.
   // (Left unset: the stretch writes every pixel.)
   std::unique_ptr<Uint32[]> stretched(new Uint32[static_cast<size_t>(dst.w) * dst.h]);
   if (!stretch(tex, src, stretched.get(), dst.w * 4, dst.w, dst.h)) return false;
-  PixelBlend::over(screenPx + static_cast<size_t>(area.y) * (pitch / 4) + area.x, pitch,
-                   stretched.get() + static_cast<size_t>(area.y - dst.y) * dst.w + (area.x - dst.x), dst.w * 4, area.w, area.h);
+  blendRows(screenPx + static_cast<size_t>(area.y) * (pitch / 4) + area.x, pitch,
+            stretched.get() + static_cast<size_t>(area.y - dst.y) * dst.w + (area.x - dst.x), dst.w * 4, area.w, area.h, col);
   return true;
 }
 
@@ -960,7 +974,7 @@ void Renderer::issue(const Item& item) {
   const float la = a.length(), lb = b.length();
   const bool turned = !isUpright && turnedInPlane(item.corners);
   int tw = 1, th = 1;
-  bool opaque = false, untinted = false;
+  bool opaque = false;
   if (tex) {
     SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
     auto info = info_.find(tex);
@@ -975,7 +989,6 @@ void Renderer::issue(const Item& item) {
       }
     }
     opaque = plain && col.a == 255 && info != info_.end() && info->second.opaque && tex == item.texture;
-    untinted = plain;
     SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
     SDL_SetTextureAlphaMod(tex, col.a);
   }
@@ -993,17 +1006,16 @@ void Renderer::issue(const Item& item) {
       // A picture scaled to the size it had in the last frame too is blended from its stretched copy.
       if ((src.w != w || src.h != ht) && !opaque)
         if (SDL_Texture* copy = scaledCopy(item, tex, src, w, ht)) {
-          if (untinted && blendOnScreen(item, copy, SDL_Rect{0, 0, w, ht}, static_cast<int>(left), static_cast<int>(top)))
-            return;
+          if (blendOnScreen(item, copy, SDL_Rect{0, 0, w, ht}, static_cast<int>(left), static_cast<int>(top), col)) return;
           if (!setClip(item)) return;
           SDL_SetTextureColorMod(copy, col.r, col.g, col.b);
           SDL_SetTextureAlphaMod(copy, col.a);
           SDL_RenderCopyF(renderer_, copy, nullptr, &dst);
           return;
         }
-      if (!opaque && untinted &&
-          (src.w == w && src.h == ht ? blendOnScreen(item, tex, src, static_cast<int>(left), static_cast<int>(top))
-                                     : scaledOnScreen(item, tex, src, SDL_Rect{static_cast<int>(left), static_cast<int>(top), w, ht})))
+      if (!opaque &&
+          (src.w == w && src.h == ht ? blendOnScreen(item, tex, src, static_cast<int>(left), static_cast<int>(top), col)
+                                     : scaledOnScreen(item, tex, src, SDL_Rect{static_cast<int>(left), static_cast<int>(top), w, ht}, col)))
         return;
       // A picture without a transparent pixel covers what is under it: a copy is the same as a blend.
       if (opaque) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
@@ -1074,7 +1086,7 @@ Uint32* Renderer::screenPixels(const Item& item, SDL_Rect& area, int& pitch, boo
   return static_cast<Uint32*>(onto->pixels);
 }
 
-bool Renderer::blendOnScreen(const Item& item, SDL_Texture* tex, const SDL_Rect& src, int x, int y) {
+bool Renderer::blendOnScreen(const Item& item, SDL_Texture* tex, const SDL_Rect& src, int x, int y, SDL_Color col) {
   Uint32 format = 0;
   int access = 0, tw = 0, th = 0;
   SDL_BlendMode mode = SDL_BLENDMODE_NONE;
@@ -1084,16 +1096,17 @@ bool Renderer::blendOnScreen(const Item& item, SDL_Texture* tex, const SDL_Rect&
     return false;
   SDL_Rect area{x, y, src.w, src.h};
   int pitch = 0;
-  Uint32* screenPx = screenPixels(item, area, pitch);
-  if (!screenPx) return false;
+  bool alpha = true;
+  Uint32* screenPx = screenPixels(item, area, pitch, &alpha);
+  if (!screenPx || (!alpha && !untinted(col))) return false;
   if (area.w <= 0 || area.h <= 0) return true;
   void* texels = nullptr;
   int texPitch = 0;
   if (SDL_LockTexture(tex, nullptr, &texels, &texPitch) != 0) return false;
   const auto* from = static_cast<const Uint8*>(texels) + static_cast<size_t>(src.y + area.y - y) * texPitch +
                      static_cast<size_t>(src.x + area.x - x) * 4;
-  PixelBlend::over(screenPx + static_cast<size_t>(area.y) * (pitch / 4) + area.x, pitch,
-                   reinterpret_cast<const Uint32*>(from), texPitch, area.w, area.h);
+  blendRows(screenPx + static_cast<size_t>(area.y) * (pitch / 4) + area.x, pitch, reinterpret_cast<const Uint32*>(from),
+            texPitch, area.w, area.h, col);
   SDL_UnlockTexture(tex);
   return true;
 }

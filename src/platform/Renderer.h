@@ -158,13 +158,13 @@ class Renderer {
   // frame is drawn straight onto the software renderer's screen (its own, or a window's without an
   // alpha: `alpha` says which); null otherwise.
   Uint32* screenPixels(const Item& item, SDL_Rect& area, int& pitch, bool* alpha = nullptr);
-  // An upright, unscaled, untinted picture or a plain colour blended onto the screen with SDL's sums,
-  // several pixels at a time; false when SDL must draw it.
-  bool blendOnScreen(const Item& item, SDL_Texture* texture, const SDL_Rect& src, int x, int y);
+  // An upright unscaled picture (with its tint) or a plain colour blended onto the screen with SDL's
+  // sums, several pixels at a time; false when SDL must draw it.
+  bool blendOnScreen(const Item& item, SDL_Texture* texture, const SDL_Rect& src, int x, int y, SDL_Color color);
   bool fillOnScreen(const Item& item, SDL_Color color, SDL_Rect area);
   // An upright scaled picture stretched as SDL stretches it and blended onto the screen so; false
   // when SDL must draw it (a clip would change SDL's stretch).
-  bool scaledOnScreen(const Item& item, SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst);
+  bool scaledOnScreen(const Item& item, SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst, SDL_Color color);
   // SDL's own (linear) stretch of a piece of a texture into w x h pixels.
   bool stretch(SDL_Texture* texture, const SDL_Rect& src, Uint32* to, int toPitch, int w, int h);
   // The shade of a picture of one grey colour being drawn turned (locked: its pixels), null while it

@@ -75,6 +75,20 @@ TEST(PixelBlend, APictureAndAColourBlendAsSdlBlendsThem) {
       std::vector<Uint32> game = screen;
       PixelBlend::over(game.data(), w * 4, texels.data(), w * 4, w, h);
       EXPECT_EQ(differingPixels(game, sdl.pixels()), 0u) << "picture";
+      // Tinted (colour, alpha, both), on the renderer's own screen.
+      for (int tint = 0; format == SDL_PIXELFORMAT_ARGB8888 && tint < 12; ++tint) {
+        const Uint8 r = random(), g = random(), b = random(), a = tint % 3 == 0 ? 255 : random();
+        const bool white = tint % 3 == 1;
+        SDL_SetTextureColorMod(picture, white ? 255 : r, white ? 255 : g, white ? 255 : b);
+        SDL_SetTextureAlphaMod(picture, a);
+        sdl.fill(screen);
+        SDL_RenderCopy(sdl.renderer, picture, nullptr, nullptr);
+        SDL_RenderFlush(sdl.renderer);
+        game = screen;
+        PixelBlend::overTinted(game.data(), w * 4, texels.data(), w * 4, w, h, white ? 255 : r, white ? 255 : g,
+                               white ? 255 : b, a);
+        ASSERT_EQ(differingPixels(game, sdl.pixels()), 0u) << "tint " << int(r) << " " << int(g) << " " << int(b) << " " << int(a);
+      }
       SDL_DestroyTexture(picture);
 
       for (int colour = 0; colour < 40; ++colour) {

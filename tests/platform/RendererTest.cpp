@@ -399,10 +399,10 @@ TEST(Renderer, APictureScaledToTheSameSizeAgainLooksAsInItsFirstFrame) {
   EXPECT_EQ(largestDifference(first, r.readPixels()), 0);
 }
 
-// In a frame: a picture over the screen's left edge, two scaled ones (one over that edge too), a
-// shade cut by a mask, a chip and a dim over them all, drawn whole and then again only where the
-// chip moved (over the first picture's edge); each frame is the frame SDL draws with the same
-// textures and colours at the same places.
+// In a frame: a picture over the screen's left edge, two scaled ones (one over that edge too, one
+// tinted), another tinted, a shade cut by a mask, a chip and a dim over them all, drawn whole and
+// then again only where the chip moved (over the first picture's edge) and the tints changed; each
+// frame is the frame SDL draws with the same textures and colours at the same places.
 TEST(Renderer, AFrameBlendedByTheGameIsTheFrameSdlBlends) {
   auto engine = test::headlessEngine(true, 540, 1200);
   Renderer& r = *engine->renderer();
@@ -415,6 +415,11 @@ TEST(Renderer, AFrameBlendedByTheGameIsTheFrameSdlBlends) {
   // x -44..124 (over the left edge), y 566..734.
   Image* grown = picture("Grown", "Graphics/UI/coin", {300, 300}, {300, 300}, {1, 1, 1, 1});
   Image* edge = picture("Edge", "Graphics/UI/coin", {-460, -100}, {300, 300}, {1, 1, 1, 1});
+  // A tinted coin at x 195..345, y 950..1100; it and the grown one take a new tint each frame (a tint
+  // that holds would be baked into a copy).
+  Image* faded = picture("Faded", "Graphics/UI/coin", {0, -850}, {300, 300}, {1, 1, 1, 1});
+  const Color fadedTints[2] = {{1, 0.6f, 0.6f, 0.8f}, {1, 0.4f, 0.6f, 0.6f}}, grownTints[2] = {{1, 1, 1, 0.8f}, {0.8f, 1, 1, 1}};
+  const SDL_Color fadedMods[2] = {{255, 153, 153, 204}, {255, 102, 153, 153}}, grownMods[2] = {{255, 255, 255, 204}, {204, 255, 255, 255}};
   GameObject* mask = GameObject::Create("Mask");
   mask->transform().anchoredPosition = {100, -300};
   mask->transform().sizeDelta = {600, 200};
@@ -423,7 +428,8 @@ TEST(Renderer, AFrameBlendedByTheGameIsTheFrameSdlBlends) {
   Image* chip = picture("Chip", nullptr, {-400, 300}, {80, 80}, {0.9f, 0.2f, 0.2f, 0.5f});
   Image* dim = picture("Dim", nullptr, {0, 0}, {1080, 1200}, {0, 0, 0.1f, 0.35f});
   auto show = [&](bool on) {
-    for (GameObject* o : {coin->gameObject(), grown->gameObject(), edge->gameObject(), mask, dim->gameObject(), chip->gameObject()})
+    for (GameObject* o : {coin->gameObject(), grown->gameObject(), edge->gameObject(), faded->gameObject(), mask,
+                          dim->gameObject(), chip->gameObject()})
       o->SetActive(on);
   };
   engine->Frame(true);
@@ -431,6 +437,8 @@ TEST(Renderer, AFrameBlendedByTheGameIsTheFrameSdlBlends) {
   for (int frame = 0; frame < 2; ++frame) {
     SCOPED_TRACE(frame);
     if (frame > 0) chip->transform().anchoredPosition.x += 80;
+    faded->color = fadedTints[frame];
+    grown->color = grownTints[frame];
     engine->Frame(true);
     ASSERT_LT(r.pixelsRedrawn(), frame == 0 ? 540L * 1200 + 1 : 540L * 1200 / 4) << "the changed region only";
     std::vector<uint8_t> game = r.readPixels();
@@ -450,8 +458,15 @@ TEST(Renderer, AFrameBlendedByTheGameIsTheFrameSdlBlends) {
     SDL_RenderCopy(sdl, tex, nullptr, &coinAt);
     ASSERT_EQ(r.spriteTexture(*grown->sprite, 168, 168, &w, &h, false, true), tex);
     SDL_Rect grownAt{336, 366, 168, 168}, edgeAt{-44, 566, 168, 168};
-    SDL_RenderCopy(sdl, tex, nullptr, &grownAt);
     SDL_RenderCopy(sdl, tex, nullptr, &edgeAt);
+    SDL_Rect fadedAt{195, 950, 150, 150};
+    for (auto [mod, at] : {std::pair{grownMods[frame], grownAt}, std::pair{fadedMods[frame], fadedAt}}) {
+      SDL_SetTextureColorMod(tex, mod.r, mod.g, mod.b);
+      SDL_SetTextureAlphaMod(tex, mod.a);
+      SDL_RenderCopy(sdl, tex, nullptr, &at);
+    }
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
     SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
     SDL_RenderSetClipRect(sdl, &maskAt);
     SDL_SetRenderDrawColor(sdl, 25, 178, 76, 153);
