@@ -13,6 +13,7 @@
 #include "platform/ComponentRegistry.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/HorizontalLayoutGroup.h"
 #include "platform/Log.h"
 #include "platform/Palette.h"
 
@@ -111,6 +112,14 @@ void Card::applyContrast() {
   const bool on = HighContrast::Enabled();
   for (auto& [ref, width] : numberOutlines_)
     if (Text* t = ref.get()) t->outlineWidth = HighContrast::Outline(width, on);
+}
+
+void Card::OnEnable() {
+  // Brought into view (out of the deck into the preview, onto a tile): laid out in its place and
+  // fitted to it at once, so that its first frame does not show it at its own, larger size.
+  if (GameObject* place = gameObject()->parent())
+    if (auto* group = place->GetComponent<HorizontalLayoutGroup>()) group->ForceRebuild();
+  fitBody();
 }
 
 void Card::LateUpdate() {

@@ -111,6 +111,7 @@ class Card : public eng::Component {
   void ReturnToBuilt(const Card& built);
 
   void Awake() override;
+  void OnEnable() override;
   void LateUpdate() override;
   bool IsIdle() override;
   void OnDestroy() override;

@@ -26,7 +26,6 @@
 #include "platform/Engine.h"
 #include "platform/Image.h"
 #include "platform/Input.h"
-#include "platform/LayoutGroup.h"
 #include "platform/Log.h"
 #include "platform/Palette.h"
 #include "platform/PrefsStore.h"
@@ -273,10 +272,6 @@ void GameManager::drawPreviewCard() {
   previewCard->InsertCard(c);
   c->gameObject()->SetActive(true);
   c->SetIndicatorsVisible(false);
-  // Laid out in the slot and fitted to it at once: a card just brought out of the deck would
-  // otherwise show its first frame at its own, larger size.
-  if (LayoutGroup* g = previewCard->GetComponent<LayoutGroup>()) g->ForceRebuild();
-  c->LateUpdate();
   warmForHand(*c);
 }
 

@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <deque>
@@ -75,6 +76,11 @@ constexpr size_t ASIDE_MOST_BYTES = LARGE_BYTES * 4;
 // A raster stands in for another size of its picture only this much smaller or larger: a blurred
 // or grainy picture would show past that.
 constexpr float STAND_IN_MOST_UP = 1.6f, STAND_IN_MOST_DOWN = 3.0f;
+// Pictures made ahead are left to the worker, which takes the time frames leave: where frames
+// leave it none (one core, a frame loop that never waits), a frame drawn in less than this makes
+// the smallest of them itself when it would still end within it (at a cautious time a pixel).
+constexpr double SPARE_FRAME_SECONDS = 0.0035;
+constexpr double RASTER_SECONDS_PER_PIXEL = 80e-9;
 // Stretched copies of scaled pictures are kept up to this many bytes in all.
 constexpr size_t SCALED_MOST_BYTES = 2u << 20;
 // ... for pictures drawn at one size this many frames running.
@@ -127,6 +133,7 @@ struct Renderer::AsideJob {
   std::string error;
   bool started = false, done = false, cancelled = false;
   bool waits = false;  // counted in the worker's `waiting`
+  bool ahead = false;  // made ahead of its first drawing (Renderer::warmPicture)
 };
 
 // The worker: one thread making rasters, the one asked for last first. It only reads a picture's
@@ -390,6 +397,7 @@ void Renderer::outputSize(int w, int h) {
 }
 
 void Renderer::drawFrame(const std::vector<GameObject*>& roots) {
+  const auto start = std::chrono::steady_clock::now();
   ++frame_;
   for (SDL_Texture* t : retired_) destroyTexture(t);
   retired_.clear();
@@ -407,6 +415,7 @@ void Renderer::drawFrame(const std::vector<GameObject*>& roots) {
     SDL_RenderFlush(renderer_);
   std::swap(items_, lastItems_);
   evict();
+  makeAheadInSpareTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
 }
 
 bool Renderer::Item::operator==(const Item& o) const {
@@ -1777,6 +1786,27 @@ void Renderer::warmPicture(const Sprite& sprite, int w, int h) {
   rasterSize(sprite, w, h, rw, rh);
   startAside(sprite, list, w, h, rw, rh);
   list.back().warm = list.back().ahead = true;
+  std::lock_guard<std::mutex> lock(aside_->mutex);
+  list.back().job->ahead = true;
+}
+
+void Renderer::makeAheadInSpareTime(double spentSeconds) {
+  if (!aside_ || pending_ == 0) return;
+  const double spare = SPARE_FRAME_SECONDS - spentSeconds;
+  if (spare <= 0) return;
+  std::shared_ptr<AsideJob> job;
+  {
+    // Made beside the worker's own, if it is making one: it is small (within the time left).
+    std::lock_guard<std::mutex> lock(aside_->mutex);
+    for (const auto& j : aside_->queue)
+      if (j->ahead && (!job || static_cast<long>(j->w) * j->h < static_cast<long>(job->w) * job->h)) job = j;
+    if (!job || static_cast<double>(job->w) * job->h * RASTER_SECONDS_PER_PIXEL > spare) return;
+    std::erase(aside_->queue, job);
+    job->started = true;
+  }
+  rasteriseJob(job->bytes, job->w, job->h, job->surface, job->pixelsOwner, job->error);
+  std::lock_guard<std::mutex> lock(aside_->mutex);
+  job->done = true;  // put in place at the next frame's start, as the worker's are
 }
 
 bool Renderer::keepAsStandIn(const std::string& key, CachedTexture& t, int w) {

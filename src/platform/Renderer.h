@@ -267,6 +267,9 @@ class Renderer {
   size_t pending_ = 0;
   // Puts the rasters made aside in place (start of a frame).
   void landRasters(bool wait);
+  // A frame drawn quickly makes the smallest raster waiting to be made ahead itself, when it fits in
+  // the time left (see SPARE_FRAME_SECONDS).
+  void makeAheadInSpareTime(double spentSeconds);
   void landRaster(const std::string& key, CachedTexture& t, bool freeStandIn);
   void waitFor(AsideJob& job);
   void landed(AsideJob& job);

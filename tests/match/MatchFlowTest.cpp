@@ -39,6 +39,9 @@ int cardsOnBoard(GameManager* gm, PlayerIndex side) {
   return n;
 }
 
+// How wide an object shows on the screen, in window pixels.
+float shownWidth(GameObject* o) { return o->transform().rect().w * std::fabs(o->transform().lossyScale().x); }
+
 class MatchFlow : public MatchFixture {
  protected:
   std::string bannerText() const { return gm->uiManager->turnText->plainText(); }
@@ -94,6 +97,13 @@ TEST_F(MatchFlow, TheCountdownRunsOutAfter1450StepsAndTheOpponentMovesWithoutAPl
   ASSERT_TRUE(runUntil([&] { return gm->turn == 1; }, 10));
   EXPECT_NEAR(Time::time() - passed, 3.0, 0.05) << "the opponent thinks 3 s";
   EXPECT_EQ(cardsOnBoard(gm, E), 1);
+  // In the frame it lands, the opponent's card is fitted to its tile (not shown at its own size).
+  for (auto& t : gm->board->tiles)
+    if (Card* c = t->card.get(); c && t->owner == static_cast<int>(E)) {
+      GameObject* background = c->gameObject()->Find("Body/Background");
+      ASSERT_NE(background, nullptr);
+      EXPECT_LE(shownWidth(background), shownWidth(c->gameObject()) + 1.0f);
+    }
   release(centre(slotObject(1)));
   ASSERT_TRUE(waitForPlayerTurn(5));
   EXPECT_EQ(gm->turn, 1);
@@ -173,7 +183,6 @@ TEST_F(MatchFlow, ADragFromAHandSlotOntoAFreeTilePlacesTheCardAndTheHandRefillsA
   EXPECT_NE(gm->previewCard->card.get(), nullptr);
   EXPECT_NE(gm->previewCard->card.get(), preview);
   // In the frame it is dealt, the new card already fits its place (not shown at its own size).
-  auto shownWidth = [](GameObject* o) { return o->transform().rect().w * std::fabs(o->transform().lossyScale().x); };
   GameObject* background = gm->previewCard->card->gameObject()->Find("Body/Background");
   ASSERT_NE(background, nullptr);
   EXPECT_NEAR(shownWidth(background), shownWidth(gm->previewCard->gameObject()), 1.0f);

@@ -920,6 +920,37 @@ TEST(Renderer, ALargePictureMadeAheadIsDrawnFromItAtTheSizesItOvershootsTo) {
   }
 }
 
+// Where frames leave the worker no time, a frame with time to spare makes a small picture waiting
+// to be made ahead itself (here while the worker is busy with a large one), and it is then drawn
+// as itself at once.
+TEST(Renderer, AQuickFrameMakesASmallPictureWaitingToBeMadeAheadItself) {
+  auto engine = test::headlessEngine(true, 540, 1200);
+  Image* chest = chestOverBackdrop(240);  // 120 pixels: a raster of about a millisecond
+  Image* board = picture("Board", "Graphics/Board/board_bg_1", {0, 0}, {1020, 1020});
+  Image* backdrop = picture("Large", "Graphics/UI/bg_match", {0, 0}, {1080, 2400});
+  for (Image* i : {chest, board, backdrop}) i->gameObject()->SetActive(false);
+  Renderer& r = *engine->renderer();
+  engine->Frame(true);
+  r.rasteriseAside(true);
+  // The worker makes the board and then waits for it to be put in place (at the next frame's
+  // start) before it begins another: then the newest, the backdrop, for tens of milliseconds.
+  board->warmAhead(r);
+  r.awaitRastersMade();
+  chest->warmAhead(r);
+  backdrop->warmAhead(r);
+  ASSERT_EQ(r.rastersPending(), 3u);
+  // Frames that draw nothing new leave time to spare (the first puts the board in place); what a
+  // frame makes is put in place at the next one's start. A few frames are a few milliseconds.
+  for (int i = 0; i < 5 && r.rastersPending() > 1; ++i) engine->Frame(true);
+  EXPECT_EQ(r.rastersPending(), 1u) << "the chest made by a frame, the backdrop still on its way";
+  chest->gameObject()->SetActive(true);
+  engine->Frame(true);
+  const std::vector<uint8_t> shown = r.readPixels();
+  r.finishRasters();
+  engine.reset();
+  EXPECT_EQ(largestDifference(shown, chestDrawnPlainly(240)), 0) << "drawn as itself";
+}
+
 // A picture whose file cannot be read at its new size says so once its raster was to arrive, and
 // then shows nothing, as when it is read on the spot.
 TEST(Renderer, APictureRasterisedAsideStillReportsAFaultyFile) {
