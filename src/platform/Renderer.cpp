@@ -441,6 +441,7 @@ void Renderer::drawList() {
   size_t same = 0;
   while (same < n && same < lastItems_.size() && items_[same] == lastItems_[same]) ++same;
   if (layerItems_ > same) layerItems_ = 0;  // something under the top of the layer changed
+  bool layerShown = false;  // the screen holds the layer just made
   if (same > layerItems_) {
     if (!layer_) {
       // In the screen's own format: the layer is copied onto it (and made from it) as it is.
@@ -451,6 +452,10 @@ void Renderer::drawList() {
     }
     if (layer_ && layerFromScreen(same)) {
       layerItems_ = same;
+    } else if (layer_ && layerOnScreen(same)) {
+      layerItems_ = same;
+      screenKept_ = false;  // the screen now holds the layer alone: the frame is drawn whole over it
+      layerShown = true;
     } else if (layer_ && SDL_SetRenderTarget(renderer_, layer_) == 0) {
       // Drawing the newly still items onto what the layer holds is the same as drawing them all.
       if (layerItems_ == 0) {
@@ -498,7 +503,8 @@ void Renderer::drawList() {
     SDL_RenderSetClipRect(renderer_, nullptr);
     return;
   }
-  if (layerItems_ > 0) {
+  if (layerShown) {
+  } else if (layerItems_ > 0) {
     SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
   } else {
     SDL_RenderClear(renderer_);
@@ -651,6 +657,38 @@ SDL_Surface* Renderer::screen() const {
   if (surface_) return surface_;
   SDL_Surface* s = window_ && software_ ? SDL_GetWindowSurface(window_) : nullptr;
   return s && s->w == width_ && s->h == height_ ? s : nullptr;
+}
+
+bool Renderer::layerOnScreen(size_t same) {
+  SDL_Surface* onto = surface_;
+  Uint32 format = 0;
+  if (!onto || SDL_GetRenderTarget(renderer_) || SDL_QueryTexture(layer_, &format, nullptr, nullptr, nullptr) != 0 ||
+      format != onto->format->format)
+    return false;
+  // Only when much comes to rest at once (a layer made afresh, or a popup's contents settling):
+  // the frame is then drawn whole, where a few small quads would have needed only their regions.
+  double newlyStill = 0;
+  for (size_t k = layerItems_; k < same; ++k) newlyStill += static_cast<double>(items_[k].bounds.w) * items_[k].bounds.h;
+  if (newlyStill < static_cast<double>(width_) * height_ / 2) return false;
+  // The still quads drawn on the screen itself (with the game's blends) over what the layer holds,
+  // then copied into the layer; what quads above them cover is drawn too (the layer shows it once
+  // they move).
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  clipSet_ = false;
+  if (layerItems_ > 0) {
+    SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
+  } else {
+    SDL_SetRenderDrawColor(renderer_, CLEAR_R, CLEAR_G, CLEAR_B, 255);
+    SDL_RenderClear(renderer_);
+  }
+  coverUntil_ = same;
+  for (size_t i = layerItems_; i < same; ++i) {
+    issuing_ = i;
+    issue(items_[i]);
+  }
+  coverUntil_ = SIZE_MAX;
+  SDL_RenderFlush(renderer_);
+  return SDL_UpdateTexture(layer_, nullptr, onto->pixels, onto->pitch) == 0;
 }
 
 bool Renderer::layerFromScreen(size_t same) {
@@ -1137,7 +1175,7 @@ bool Renderer::coversOpaquely(const Item& it) {
 }
 
 void Renderer::coveredLater(const SDL_Rect& box, std::vector<SDL_Rect>& out) {
-  for (size_t i = issuing_ + 1; i < items_.size() && out.size() < 8; ++i) {
+  for (size_t i = issuing_ + 1; i < std::min(items_.size(), coverUntil_) && out.size() < 8; ++i) {
     const Item& it = items_[i];
     SDL_Rect part;
     if (!SDL_IntersectRect(&it.bounds, &box, &part) || !coversOpaquely(it)) continue;

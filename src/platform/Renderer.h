@@ -187,6 +187,12 @@ class Renderer {
   void freeLayer();
   // Makes the kept layer of the list's first `same` quads from the screen; false when it cannot.
   bool layerFromScreen(size_t same);
+  // Grows the kept layer to the first `same` quads by drawing the newly still ones on the software
+  // renderer's own screen over it (the game's blends) and copying the screen into it, when they
+  // cover half the screen or more; the frame is then drawn whole over it.
+  bool layerOnScreen(size_t same);
+  // Opaque quads up to here are taken to cover a turned picture drawn on the screen.
+  size_t coverUntil_ = SIZE_MAX;
   // The surface the software renderer draws the frame on (its own, or the window's); null on a GPU.
   SDL_Surface* screen() const;
   SDL_Renderer* renderer_ = nullptr;

@@ -338,6 +338,32 @@ TEST(Renderer, ATurningPictureShowsWhereverWhatIsOverItIsNotOpaque) {
   expectHeldStillFromTheLayer(*engine, r.readPixels(), 3);
 }
 
+// A kept layer made on the screen itself (much came to rest at once, and the screen could not be
+// copied) holds all of a still turned picture, also where an opaque quad above the layer covers it:
+// once that quad moves away, the rays show there as in a frame drawn from scratch.
+TEST(Renderer, ALayerMadeOnTheScreenHoldsWhatQuadsAboveItCover) {
+  auto engine = test::headlessEngine(true, 540, 1200);
+  picture("Backdrop", nullptr, {0, 0}, {1080, 2400}, {0.2f, 0.3f, 0.5f, 1});
+  Image* rays = picture("Rays", "Graphics/UI/rays", {0, 100}, {1300, 1300}, {1, 0.85f, 0.4f, 0.45f});
+  rays->transform().localEulerAngles.z = 17;
+  Image* mover = picture("Mover", nullptr, {0, 100}, {500, 400}, {0.1f, 0.6f, 0.2f, 1});
+  Renderer& r = *engine->renderer();
+  engine->Frame(true);
+  // The mover stirs and the screen is taken as drawn over behind the renderer's back: the backdrop
+  // and the rays go into a layer made afresh, drawn on the screen.
+  mover->transform().anchoredPosition.x += 2;
+  r.invalidate();
+  engine->Frame(true);
+  mover->transform().anchoredPosition.x += 2;
+  engine->Frame(true);
+  ASSERT_EQ(r.quadsRedrawn(), 1) << "the rays came from the layer";
+  mover->transform().anchoredPosition = {0, -900};
+  engine->Frame(true);
+  ASSERT_LT(r.pixelsRedrawn(), 540L * 1200 / 2) << "only where the mover was and is";
+  std::vector<uint8_t> kept = r.readPixels();
+  EXPECT_EQ(largestDifference(kept, fromScratch(*engine)), 0);
+}
+
 // Turning for a while, a picture of one grey colour (the rays) is resampled from a byte a texel
 // kept for it rather than from its pixels, and a coloured one (the coin) never is: both look as in
 // their first turned frame, on the screen and in the kept layer.
