@@ -231,9 +231,11 @@ void Text::draw(Renderer& r, float groupAlpha) {
     texture_ = nullptr;
     int tw = std::max(1, static_cast<int>(std::ceil((x1 - x0) * s)));
     int th = std::max(1, static_cast<int>(std::ceil((y1 - y0) * s)));
-    // A text's first raster, or one made at the size it was drawn at in the last frame too (not
-    // one of the sizes it passes through while it grows), is kept on disk for the next start.
-    const bool keep = textureKey_.empty() || stillFrames_ > 0;
+    // A text's first raster, or its same words drawn again sharp at the size they were drawn at in
+    // the last frame too (not one of the sizes it passes through while it grows), is kept on disk
+    // for the next start. Words that change (a countdown, a counter) are not: a shop left open
+    // would write one entry a second and push the pictures out of the folder.
+    const bool keep = textureKey_.empty() || (key == textureKey_ && stillFrames_ > 0);
     SDL_Surface* surf = nullptr;
     TTF_Font* f = Font::Get(font, px);
     if (f) {

@@ -1236,4 +1236,16 @@ TEST_F(PictureCacheTest, ATextKeptOnDiskComesBackAsDrawnAndADamagedEntryIsDrawnA
   }
 }
 
+TEST_F(PictureCacheTest, ACountdownKeepsOnlyItsFirstWordsOnDisk) {
+  auto engine = test::headlessEngine(true, 540, 1200);
+  auto* label = GameObject::Create("Countdown")->AddComponent<Text>();
+  label->transform().sizeDelta = {800, 160};
+  label->fontSize = 120;
+  for (const char* words : {"08:00:00", "07:59:59", "07:59:58", "07:59:57"}) {
+    label->text = words;
+    for (int frame = 0; frame < 3; ++frame) engine->Frame(true);
+  }
+  EXPECT_FALSE(onlyEntry(dir_).empty()) << "the first words kept, and only they";
+}
+
 }  // namespace
